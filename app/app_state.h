@@ -1,0 +1,13 @@
+// The process-wide flags and handles shared by the handlers.
+#pragma once
+#include <cstdint>
+
+#include "winlist/window_manager.h"
+
+struct AppStateRecord {
+    uint32_t quitRequested;              // non-zero after an event ends the loop
+    uintptr_t instanceMutex;             // the named mutex marking the running instance
+    bool listPageActive;                 // the list page is shown, not the text page
+    WindowHandle programManagerWindow;   // last window met whose lower-cased title is "program manager"
+};
+extern AppStateRecord AppState;

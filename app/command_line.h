@@ -1,0 +1,13 @@
+// The command line: five positional groups that replace interface texts and filter masks.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+void ReadCommandLine();
+int ParameterCount();
+std::string NextParameter();
+std::string GroupField(const std::string& text, int n);
+uint32_t ParseNumber(const std::string& text);
+// Splits a whole command line, program path included, into its tokens.
+std::vector<std::string> SplitCommandLine(const std::string& line);

@@ -1,0 +1,78 @@
+// What each button, popup item and shortcut does.
+#include "app/handlers.h"
+
+#include "app/app_state.h"
+#include "app/process.h"
+#include "ui/controls.h"
+#include "ui/help_page.h"
+#include "ui/info_page.h"
+#include "ui/main_window.h"
+#include "winlist/window_actions.h"
+#include "winlist/window_list.h"
+
+// The popup's window commands let the target react before the list is read again.
+static void PauseAndRefresh()
+{
+    ProcSleep(500);
+    RefreshWindowList();
+}
+
+static void Switch() { AppState.quitRequested = ActivateSelectedWindow(); }
+static void MinimizeAllAndEnd() { MinimizeAllListedWindows(); AppState.quitRequested = 1; }
+static void End() { AppState.quitRequested = 1; }
+static void Escape() { if (AppState.listPageActive) End(); else ShowPage(ListPage); }
+static void Minimize() { ShowSelectedWindow(ShowMinimize); PauseAndRefresh(); }
+static void Restore() { ShowSelectedWindow(ShowRestore); PauseAndRefresh(); }
+static void Maximize() { ShowSelectedWindow(ShowMaximized); PauseAndRefresh(); }
+static void Close() { CloseSelectedWindow(); PauseAndRefresh(); }
+
+struct Binding {
+    int number;
+    void (*handler)();
+};
+
+static const Binding Buttons[] = {
+    /* control          handler */
+    { SwitchButton,      Switch },
+    { MinimizeAllButton, MinimizeAllAndEnd },
+    { CancelButton,      End },
+};
+
+static const Binding Commands[] = {
+    /* command        handler */
+    { CmdPopupMenu,   ShowPopupMenu },
+    { CmdSwitch,      Switch },
+    { CmdEscape,      Escape },
+    { CmdInfo,        ShowInfoPage },
+    { CmdRefresh,     RefreshWindowList },
+    { CmdHelp,        ShowHelpPage },
+    { CmdMinimize,    Minimize },
+    { CmdRestore,     Restore },
+    { CmdMaximize,    Maximize },
+    { CmdClose,       Close },
+};
+
+template <size_t N>
+static void Dispatch(const Binding (&table)[N], int number)
+{
+    for (const auto& row : table)
+        if (row.number == number)
+            row.handler();
+}
+
+void OnButton(int control) { Dispatch(Buttons, control); }
+void OnCommand(int command) { Dispatch(Commands, command); }
+
+// Activation focuses the page that is shown, so keys never go to the hidden list.
+static void Activated() { UiFocusControl(AppState.listPageActive ? ListControl : TextPageControl); }
+
+void HandleEvent(EventKind kind, int number)
+{
+    switch (kind) {
+    case EventControl:     OnButton(number); break;
+    case EventCommand:     OnCommand(number); break;
+    case EventClose:       End(); break;
+    case EventActivate:    Activated(); break;
+    case EventRightButton: ShowPopupMenu(); break;
+    }
+}

@@ -1,0 +1,12 @@
+// What the logic needs of the process: the named mutex, the command line, a pause and the exit.
+// Defined once for Win32 and once by the test desktop.
+#pragma once
+#include <cstdint>
+#include <string>
+
+uintptr_t ProcOpenMutex(const char* name);                    // OpenMutexA(MUTEX_ALL_ACCESS, FALSE, name), or 0
+uintptr_t ProcCreateMutex(const char* name, bool& existed);  // CreateMutexA(NULL, TRUE, name), or 0
+void ProcCloseHandle(uintptr_t handle);
+std::string ProcCommandLine();                                // GetCommandLineA, program path included
+void ProcSleep(int milliseconds);
+void ProcExit();                                              // ExitProcess(0); returns only on the test desktop

@@ -1,0 +1,67 @@
+// The test desktop: one record of windows, controls and requests that stands in for Win32.
+// Each test starts from ResetDesktop().
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/handlers.h"
+#include "ui/controls.h"
+#include "winlist/window_manager.h"
+
+struct FakeWindow {
+    WindowHandle handle;
+    std::string title;
+    uint32_t style;
+    uint32_t exStyle;
+    uint32_t parent, id, instance, userData, wndProc;
+};
+
+struct FakeItem {
+    std::string text;
+    uint32_t data;
+};
+
+struct FakeDesktop {
+    std::vector<FakeWindow> windows;                  // Z order, topmost first
+    std::vector<std::string> requests;                // "show H N", "foreground H", "close H", in call order
+    std::function<void(WindowHandle)> onTitleRead;    // runs inside a walk, to change the desktop under it
+    std::string commandLine = "brindelle.exe";
+
+    // process
+    bool mutexExists = false, failMutex = false;
+    std::vector<std::string> handleLog;               // "open", "create", "close"
+    int sleptMilliseconds = 0, exits = 0;
+
+    // toolkit
+    bool failMainWindow = false, failControls = false, failPopupMenu = false;
+    bool mainWindowOpen = false, released = false;
+    WindowHandle runningInstance = 0;
+    std::string mainTitle, errorTitle, errorText;
+    std::vector<std::string> buttonCaptions;
+    std::vector<std::pair<int, std::string>> popupItems;
+    std::map<int, bool> popupItemEnabled;
+    int popupShown = 0;
+    std::vector<Shortcut> shortcuts;
+    bool enabled[6] = {}, visible[6] = {};
+    int focus = 0;
+    std::vector<FakeItem> items;
+    int selected = -1;
+    std::string pageText;
+    std::vector<std::pair<EventKind, int>> events;    // what the loop delivers, in order
+};
+
+extern FakeDesktop Desktop;
+
+// Clears the desktop and every process-wide record of the program.
+void ResetDesktop();
+// Adds a window at the bottom of the Z order; handles count up from 0x100.
+FakeWindow& AddWindow(const std::string& title, uint32_t style = 0x10000000, uint32_t exStyle = 0);
+void DestroyWindow(WindowHandle window);
+// The list as the user sees it: each item's text.
+std::vector<std::string> ListTexts();
+// Opens the main window with its controls on the list page, as start-up leaves it.
+void OpenMainWindow();

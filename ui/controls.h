@@ -1,0 +1,47 @@
+// What the logic needs of the user-interface toolkit: the main window, its controls, popup menu,
+// shortcuts and event loop. Defined once for Win32 and once by the test desktop. Controls are known
+// by their ControlId, menu items and shortcuts by their CommandId.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "winlist/window_manager.h"
+
+struct Shortcut {
+    int virtualKey;
+    bool shift;     // Shift is part of the key; Ctrl and Alt never are
+    int command;
+};
+
+void UiInitToolkit();                                     // common controls and the rich-edit library
+WindowHandle UiFindRunningInstance();                    // the main window of an instance already running, or 0
+bool UiOpenMainWindow(const std::string& title);         // registers the class, opens the window centred and shown
+// Creates the five controls, each attempted even when one before it failed; false when any failed.
+bool UiCreateControls(const std::string& switchCaption, const std::string& minimizeAllCaption,
+                      const std::string& cancelCaption);
+bool UiCreatePopupMenu();
+void UiAppendPopupItem(int command, const std::string& caption);
+void UiSetPopupItemEnabled(int command, bool enabled);
+void UiTrackPopupMenu();                                  // takes the foreground and opens the menu at the pointer
+void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts);
+void UiShowErrorBox(const char* title, const char* text);
+void UiRunEventLoop();                                    // returns once AppState.quitRequested is non-zero
+void UiReleaseUserInterface();                            // destroys the window, shortcuts and class
+
+void UiEnableControl(int control, bool enabled);
+void UiShowControl(int control, bool shown);
+bool UiControlTakesTab(int control);                      // enabled, visible and a tab stop
+void UiFocusControl(int control);
+int UiFocusedControl();                                   // number of the focused control, 0 for none
+
+void UiListBeginRebuild();                                // removes every item and holds repainting
+void UiListAddItem(int index, const std::string& text, uint32_t data);
+void UiListEndRebuild();
+void UiListSelect(int index);                             // only item index selected and focused, or none
+int UiListSelected();                                     // first selected item, or -1
+int UiListCount();
+uint32_t UiListData(int index);
+std::string UiListText(int index);
+
+void UiSetPageText(const std::string& text);              // replaces the whole text of the text page

@@ -1,0 +1,403 @@
+// Win32 definitions of the toolkit: the main window and its controls, popup menu, shortcuts and loop.
+#include <windows.h>
+#include <commctrl.h>
+#include <richedit.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "app/handlers.h"
+#include "ui/controls.h"
+#include "ui/main_window.h"
+
+static_assert(KeyTab == VK_TAB && KeyReturn == VK_RETURN && KeyEscape == VK_ESCAPE && KeyApps == VK_APPS &&
+              KeyF1 == VK_F1 && KeyF5 == VK_F5 && KeyF10 == VK_F10, "virtual keys");
+
+// The second instance finds the running one by this class, whatever title the command line gave it.
+static const char MainWindowClass[] = "BrindelleWindow";
+static const int ClientWidth = 600, ClientHeight = 400;
+static const DWORD MainWindowStyle = WS_CAPTION | WS_SYSMENU;
+
+static HWND mainWindow;
+static HMENU popupMenu;
+static HACCEL shortcutTable;
+static const char* richEditClass = RICHEDIT_CLASSA;
+
+static HWND Control(int control) { return mainWindow ? GetDlgItem(mainWindow, control) : nullptr; }
+static HWND List() { return Control(ListControl); }
+
+void UiInitToolkit()
+{
+    INITCOMMONCONTROLSEX classes = { sizeof classes, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES };
+    InitCommonControlsEx(&classes);
+    if (!LoadLibraryA("RICHED20.DLL") && LoadLibraryA("RICHED32.DLL"))
+        richEditClass = RICHEDIT_CLASS10A;
+}
+
+WindowHandle UiFindRunningInstance()
+{
+    return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(FindWindowA(MainWindowClass, nullptr)));
+}
+
+// ---- main window procedure: each message hands one event to the logic ----
+
+// A handler may set quitRequested inside a sent message, for which GetMessage does not return:
+// a posted WM_NULL wakes the loop so it sees the flag at once.
+static LRESULT Report(EventKind kind, int number)
+{
+    HandleEvent(kind, number);
+    if (AppState.quitRequested)
+        PostMessageA(mainWindow, WM_NULL, 0, 0);
+    return 0;
+}
+
+static LRESULT OnMainCommand(WPARAM wParam, LPARAM lParam)
+{
+    return Report(lParam ? EventControl : EventCommand, LOWORD(wParam));
+}
+
+static LRESULT OnMainActivate(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == WA_INACTIVE)
+        return DefWindowProcA(window, WM_ACTIVATE, wParam, lParam);
+    return Report(EventActivate, 0);
+}
+
+static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:  return OnMainCommand(wParam, lParam);
+    case WM_CLOSE:    return Report(EventClose, 0);
+    case WM_ACTIVATE: return OnMainActivate(window, wParam, lParam);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool UiOpenMainWindow(const std::string& title)
+{
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = MainWindowClass;
+    RegisterClassA(&windowClass);
+
+    RECT frame = { 0, 0, ClientWidth, ClientHeight };
+    AdjustWindowRectEx(&frame, MainWindowStyle, FALSE, 0);
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    int width = std::min(static_cast<int>(frame.right - frame.left), screenWidth);
+    int height = std::min(static_cast<int>(frame.bottom - frame.top), screenHeight);
+    mainWindow = CreateWindowExA(0, MainWindowClass, title.c_str(), MainWindowStyle, (screenWidth - width) / 2,
+                                 (screenHeight - height) / 2, width, height, nullptr, nullptr, instance, nullptr);
+    if (!mainWindow)
+        return false;
+    ShowWindow(mainWindow, SW_SHOWNORMAL);
+    return true;
+}
+
+// ---- controls ----
+
+// With visual styles on, the text page gets a one-pixel border in the theme's edit colour instead of
+// the sunken client edge.
+static LRESULT OnBorderCalcSize(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = DefSubclassProc(window, WM_NCCALCSIZE, wParam, lParam);
+    RECT* client = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+    InflateRect(client, -1, -1);
+    return result;
+}
+
+static LRESULT OnBorderPaint(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = DefSubclassProc(window, WM_NCPAINT, wParam, lParam);
+    COLORREF color = GetSysColor(COLOR_WINDOWFRAME);
+    if (HTHEME theme = OpenThemeData(window, L"EDIT")) {
+        GetThemeColor(theme, EP_EDITTEXT, ETS_NORMAL, TMT_BORDERCOLOR, &color);
+        CloseThemeData(theme);
+    }
+    RECT frame;
+    GetWindowRect(window, &frame);
+    OffsetRect(&frame, -frame.left, -frame.top);
+    HDC dc = GetWindowDC(window);
+    HBRUSH brush = CreateSolidBrush(color);
+    FrameRect(dc, &frame, brush);
+    DeleteObject(brush);
+    ReleaseDC(window, dc);
+    return result;
+}
+
+static LRESULT CALLBACK ThemedBorderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    switch (message) {
+    case WM_NCCALCSIZE: return OnBorderCalcSize(window, wParam, lParam);
+    case WM_NCPAINT:    return OnBorderPaint(window, wParam, lParam);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+static const DWORD ButtonStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
+
+static const struct {
+    int id;
+    const char* className;   // null: the rich-edit class that could be loaded
+    DWORD style;
+    DWORD exStyle;
+    int x, y, width, height;
+} ControlTable[] = {
+    /* id                 class            style                                                   ex style          x    y    w    h */
+    { ListControl,        WC_LISTVIEWA,    WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHAREIMAGELISTS,
+                                                                                                   WS_EX_CLIENTEDGE, 10,  10,  580, 345 },
+    { TextPageControl,    nullptr,         WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | ES_MULTILINE |
+                                           ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN,
+                                                                                                   WS_EX_CLIENTEDGE, 10,  10,  580, 345 },
+    { SwitchButton,       "Button",        ButtonStyle,                                            0,                10,  365, 150, 25 },
+    { MinimizeAllButton,  "Button",        ButtonStyle,                                            0,                235, 365, 150, 25 },
+    { CancelButton,       "Button",        ButtonStyle,                                            0,                440, 365, 150, 25 },
+};
+
+static void SetUpList(HWND list)
+{
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_DOUBLEBUFFER);
+    char heading[] = "Nom de la fen\xEA" "tre";
+    LVCOLUMNA column = {};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = 572;
+    column.pszText = heading;
+    SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+}
+
+static void SetUpTextPage(HWND page, bool themed)
+{
+    SendMessageA(page, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
+    if (themed) {
+        SetWindowSubclass(page, ThemedBorderProc, 1, 0);
+        SetWindowPos(page, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
+}
+
+bool UiCreateControls(const std::string& switchCaption, const std::string& minimizeAllCaption,
+                      const std::string& cancelCaption)
+{
+    const std::string* captions[] = { nullptr, nullptr, &switchCaption, &minimizeAllCaption, &cancelCaption };
+    bool themed = IsAppThemed();
+    HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
+    bool created = true;
+    for (const auto& row : ControlTable) {
+        const std::string* caption = captions[row.id - 1];
+        DWORD exStyle = row.id == TextPageControl && themed ? 0 : row.exStyle;
+        HWND control = CreateWindowExA(exStyle, row.className ? row.className : richEditClass,
+                                       caption ? caption->c_str() : "", row.style, row.x, row.y, row.width,
+                                       row.height, mainWindow, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(row.id)),
+                                       GetModuleHandleA(nullptr), nullptr);
+        if (!control) {
+            created = false;
+            continue;
+        }
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (row.id == ListControl)
+            SetUpList(control);
+        if (row.id == TextPageControl)
+            SetUpTextPage(control, themed);
+    }
+    return created;
+}
+
+void UiEnableControl(int control, bool enabled) { EnableWindow(Control(control), enabled); }
+void UiShowControl(int control, bool shown) { ShowWindow(Control(control), shown ? SW_SHOW : SW_HIDE); }
+void UiFocusControl(int control) { SetFocus(Control(control)); }
+
+bool UiControlTakesTab(int control)
+{
+    HWND window = Control(control);
+    return window && IsWindowEnabled(window) && IsWindowVisible(window) &&
+           (GetWindowLongA(window, GWL_STYLE) & WS_TABSTOP);
+}
+
+int UiFocusedControl()
+{
+    HWND focus = GetFocus();
+    return focus && mainWindow && GetParent(focus) == mainWindow ? GetDlgCtrlID(focus) : 0;
+}
+
+// ---- list control ----
+
+// Repainting is held while the list is rebuilt: an insertion that repaints costs far more than one that does not.
+void UiListBeginRebuild()
+{
+    SendMessageA(List(), WM_SETREDRAW, FALSE, 0);
+    SendMessageA(List(), LVM_DELETEALLITEMS, 0, 0);
+}
+
+void UiListAddItem(int index, const std::string& text, uint32_t data)
+{
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = index;
+    item.pszText = const_cast<char*>(text.c_str());
+    item.lParam = static_cast<LPARAM>(data);
+    SendMessageA(List(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void UiListEndRebuild()
+{
+    SendMessageA(List(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(List(), nullptr, TRUE);
+}
+
+static void SetItemState(int index, UINT state)
+{
+    LVITEMA item = {};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = state;
+    SendMessageA(List(), LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
+}
+
+void UiListSelect(int index)
+{
+    for (int selected; (selected = UiListSelected()) >= 0;)
+        SetItemState(selected, 0);
+    if (index < 0 || index >= UiListCount())
+        return;
+    SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED);
+    SendMessageA(List(), LVM_ENSUREVISIBLE, index, FALSE);
+}
+
+int UiListSelected()
+{
+    return static_cast<int>(SendMessageA(List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+int UiListCount() { return static_cast<int>(SendMessageA(List(), LVM_GETITEMCOUNT, 0, 0)); }
+
+uint32_t UiListData(int index)
+{
+    LVITEMA item = {};
+    item.mask = LVIF_PARAM;
+    item.iItem = index;
+    if (!SendMessageA(List(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)))
+        return 0;
+    return static_cast<uint32_t>(item.lParam);
+}
+
+std::string UiListText(int index)
+{
+    std::string text(256, '\0');
+    for (;;) {
+        LVITEMA item = {};
+        item.pszText = &text[0];
+        item.cchTextMax = static_cast<int>(text.size());
+        int length = static_cast<int>(SendMessageA(List(), LVM_GETITEMTEXTA, index, reinterpret_cast<LPARAM>(&item)));
+        if (length < static_cast<int>(text.size()) - 1) {
+            text.resize(length);
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+void UiSetPageText(const std::string& text) { SetWindowTextA(Control(TextPageControl), text.c_str()); }
+
+// ---- popup menu, shortcuts, message box ----
+
+bool UiCreatePopupMenu()
+{
+    popupMenu = CreatePopupMenu();
+    return popupMenu != nullptr;
+}
+
+void UiAppendPopupItem(int command, const std::string& caption)
+{
+    AppendMenuA(popupMenu, MF_STRING, static_cast<UINT_PTR>(command), caption.c_str());
+}
+
+void UiSetPopupItemEnabled(int command, bool enabled)
+{
+    EnableMenuItem(popupMenu, static_cast<UINT>(command), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void UiTrackPopupMenu()
+{
+    POINT pointer;
+    GetCursorPos(&pointer);
+    SetForegroundWindow(mainWindow);
+    TrackPopupMenu(popupMenu, TPM_RIGHTBUTTON, pointer.x - 1, pointer.y - 1, 0, mainWindow, nullptr);
+}
+
+void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts)
+{
+    std::vector<ACCEL> entries;
+    for (const auto& key : shortcuts)
+        entries.push_back({ static_cast<BYTE>(FVIRTKEY | (key.shift ? FSHIFT : 0)), static_cast<WORD>(key.virtualKey),
+                            static_cast<WORD>(key.command) });
+    shortcutTable = CreateAcceleratorTableA(entries.data(), static_cast<int>(entries.size()));
+}
+
+void UiShowErrorBox(const char* title, const char* text)
+{
+    HWND foreground = GetForegroundWindow();
+    DWORD process = 0;
+    GetWindowThreadProcessId(foreground, &process);
+    MessageBoxA(process == GetCurrentProcessId() ? foreground : nullptr, text, title, MB_OK);
+}
+
+// ---- event loop ----
+
+static bool KeyDown(int key) { return GetKeyState(key) < 0; }
+
+// Tab and Shift+Tab move the focus, except that a plain Tab goes into the text page as a character.
+static bool MoveFocusByTab(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || KeyDown(VK_CONTROL) || KeyDown(VK_MENU))
+        return false;
+    bool backwards = KeyDown(VK_SHIFT);
+    int focused = UiFocusedControl();
+    if (!backwards && focused == TextPageControl)
+        return false;
+    if (int next = NextTabControl(focused, backwards))
+        UiFocusControl(next);
+    return true;
+}
+
+static bool TakeShortcut(MSG& message)
+{
+    bool key = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    if (!key || !mainWindow || GetActiveWindow() != mainWindow)
+        return false;
+    return MoveFocusByTab(message) || (shortcutTable && TranslateAcceleratorA(mainWindow, shortcutTable, &message));
+}
+
+void UiRunEventLoop()
+{
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (!TakeShortcut(message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        // Reported after the control under the pointer has handled the press, so a list entry is selected first.
+        if (message.message == WM_RBUTTONDOWN)
+            HandleEvent(EventRightButton, 0);
+        if (AppState.quitRequested)
+            break;
+    }
+}
+
+void UiReleaseUserInterface()
+{
+    if (mainWindow)
+        DestroyWindow(mainWindow);
+    if (shortcutTable)
+        DestroyAcceleratorTable(shortcutTable);
+    if (popupMenu)
+        DestroyMenu(popupMenu);
+    UnregisterClassA(MainWindowClass, GetModuleHandleA(nullptr));
+    mainWindow = nullptr;
+    shortcutTable = nullptr;
+    popupMenu = nullptr;
+}

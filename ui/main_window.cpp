@@ -1,0 +1,111 @@
+// The main window's portable part: what it is built of, the page switch and the popup menu.
+#include "ui/main_window.h"
+
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "ui/controls.h"
+
+static bool popupMenuCreated;
+
+static const struct {
+    int command;
+    std::string UiTextsRecord::*caption;
+    const char* suffix;
+} PopupItems[] = {
+    /* command       caption                        suffix */
+    { CmdMinimize,   &UiTextsRecord::minimizeItem,  "" },
+    { CmdRestore,    &UiTextsRecord::restoreItem,   "" },
+    { CmdMaximize,   &UiTextsRecord::maximizeItem,  "" },
+    { CmdClose,      &UiTextsRecord::closeItem,     "" },
+    { CmdRefresh,    &UiTextsRecord::refreshItem,   "\tF5" },
+    { CmdInfo,       &UiTextsRecord::infoItem,      "" },
+};
+
+// Shortcuts that exist only with the popup menu, then those that exist in any case.
+static const Shortcut MenuShortcuts[] = {
+    /* key     shift  command */
+    { KeyApps, false, CmdPopupMenu },
+    { KeyF10,  true,  CmdPopupMenu },
+    { KeyF5,   false, CmdRefresh },
+    { KeyF1,   false, CmdHelp },
+};
+static const Shortcut KeyShortcuts[] = {
+    { KeyReturn, false, CmdSwitch },
+    { KeyEscape, false, CmdEscape },
+};
+
+// A popup item is grayed while the selected window lacks its box or border.
+static const struct {
+    int command;
+    uint32_t styleBit;
+} PopupItemStyles[] = {
+    /* command       style bit that enables it */
+    { CmdMinimize,   StyleMinimizeBox },
+    { CmdRestore,    StyleThickFrame },
+    { CmdMaximize,   StyleMaximizeBox },
+};
+
+bool CreateMainWindow()
+{
+    if (!UiOpenMainWindow(UiTexts.windowTitle) ||
+        !UiCreateControls(UiTexts.switchButton, UiTexts.minimizeAllButton, UiTexts.cancelButton)) {
+        UiShowErrorBox("Error", "Can't create windows !");
+        ExitProgram();
+        return false;
+    }
+    std::vector<Shortcut> shortcuts;
+    popupMenuCreated = UiCreatePopupMenu();
+    if (popupMenuCreated) {
+        for (const auto& item : PopupItems)
+            UiAppendPopupItem(item.command, UiTexts.*item.caption + item.suffix);
+        shortcuts.assign(std::begin(MenuShortcuts), std::end(MenuShortcuts));
+    }
+    shortcuts.insert(shortcuts.end(), std::begin(KeyShortcuts), std::end(KeyShortcuts));
+    UiInstallShortcuts(shortcuts);
+    ShowPage(ListPage);
+    return true;
+}
+
+void ShowPage(Page page)
+{
+    bool list = page == ListPage;
+    AppState.listPageActive = list;
+    UiEnableControl(ListControl, list);
+    UiShowControl(ListControl, list);
+    UiEnableControl(TextPageControl, !list);
+    UiShowControl(TextPageControl, !list);
+    UiFocusControl(list ? ListControl : TextPageControl);
+}
+
+WindowHandle SelectedWindowHandle()
+{
+    int index = UiListSelected();
+    return index < 0 ? 0 : UiListData(index);
+}
+
+void ShowPopupMenu()
+{
+    if (UiFocusedControl() != ListControl || UiListSelected() < 0 || !popupMenuCreated)
+        return;
+    WindowHandle window = SelectedWindowHandle();
+    uint32_t style = window ? WmWindowLong(window, LongStyle) : ~0u;
+    for (const auto& item : PopupItemStyles)
+        UiSetPopupItemEnabled(item.command, (style & item.styleBit) != 0);
+    UiTrackPopupMenu();
+}
+
+int NextTabControl(int from, bool backwards)
+{
+    const int count = CancelButton;
+    int step = backwards ? count - 1 : 1;
+    int control = from >= ListControl && from <= count ? from : (backwards ? ListControl : count);
+    for (int i = 0; i < count; i++) {
+        control = (control - 1 + step) % count + 1;
+        if (UiControlTakesTab(control))
+            return control;
+    }
+    return 0;
+}

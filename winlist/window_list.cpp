@@ -1,0 +1,61 @@
+// Lists the top-level windows that pass the filter, topmost first, one entry per handle.
+#include "winlist/window_list.h"
+
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "ui/controls.h"
+
+static bool PassesFilter(uint32_t style, uint32_t exStyle)
+{
+    const StyleFilterRecord& f = StyleFilter;
+    return (!f.styleShown || (style & f.styleShown)) && !(style & f.styleHidden) &&
+           (!f.exStyleShown || (exStyle & f.exStyleShown)) && !(exStyle & f.exStyleHidden);
+}
+
+static std::string Label(const std::string& title, uint32_t style)
+{
+    size_t first = title.find_first_not_of(' ');
+    std::string label = first == std::string::npos ? std::string() : title.substr(first, title.find_last_not_of(' ') - first + 1);
+    if (style & StyleMaximize)
+        label += " - " + UiTexts.maximizedSuffix;
+    else if (style & StyleMinimize)
+        label += " - " + UiTexts.minimizedSuffix;
+    return label;
+}
+
+// "program manager" has 15 letters and lower-casing keeps the length, so only such titles are lowered.
+static bool IsProgramManager(const std::string& title)
+{
+    static const char name[] = "program manager";
+    return title.size() == sizeof name - 1 && WmLowerCase(title) == name;
+}
+
+void RefreshWindowList()
+{
+    std::vector<WindowEntry> entries;
+    std::unordered_set<WindowHandle> listed;   // beside the list, so the duplicate test stays linear
+    char buffer[257];
+    for (WindowHandle window = WmTopWindow(); window; window = WmNextWindow(window)) {
+        uint32_t style = WmWindowLong(window, LongStyle);
+        uint32_t exStyle = WmWindowLong(window, LongExStyle);
+        std::memset(buffer, ' ', 256);
+        buffer[256] = '\0';
+        WmWindowText(window, buffer, 256);
+        std::string title(buffer);
+        if (IsProgramManager(title))
+            AppState.programManagerWindow = window;
+        if (!PassesFilter(style, exStyle) || title.empty() || title == UiTexts.windowTitle)
+            continue;
+        if (listed.insert(window).second)
+            entries.push_back({ window, Label(title, style) });
+    }
+    UiListBeginRebuild();
+    for (size_t i = 0; i < entries.size(); i++)
+        UiListAddItem(static_cast<int>(i), entries[i].label, entries[i].handle);
+    UiListEndRebuild();
+    UiListSelect(0);
+}

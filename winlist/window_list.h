@@ -1,0 +1,12 @@
+// The walk over the desktop's top-level windows that fills the list.
+#pragma once
+#include <string>
+
+#include "winlist/window_manager.h"
+
+struct WindowEntry {
+    WindowHandle handle;   // never 0
+    std::string label;     // trimmed title and state word
+};
+
+void RefreshWindowList();

@@ -1,0 +1,45 @@
+// The window-manager calls the logic makes on other top-level windows; defined once for Win32 and once by the test desktop.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Window handles are 32-bit values of the window manager; 0 means none.
+using WindowHandle = uint32_t;
+
+// GetWindowLongA indexes, with Win32's values.
+enum WindowLong : int {
+    LongWndProc = -4,
+    LongInstance = -6,
+    LongParent = -8,
+    LongId = -12,
+    LongStyle = -16,
+    LongExStyle = -20,
+    LongUserData = -21,
+};
+
+// ShowWindow commands, with Win32's values.
+enum ShowCommand : int {
+    ShowHide = 0,
+    ShowMaximized = 3,
+    ShowMinimize = 6,
+    ShowRestore = 9,
+};
+
+// The style bits the logic tests, with Win32's values.
+constexpr uint32_t StyleMaximizeBox = 0x00010000;
+constexpr uint32_t StyleMinimizeBox = 0x00020000;
+constexpr uint32_t StyleThickFrame = 0x00040000;
+constexpr uint32_t StyleMaximize = 0x01000000;
+constexpr uint32_t StyleVisible = 0x10000000;
+constexpr uint32_t StyleMinimize = 0x20000000;
+constexpr uint32_t ExStyleToolWindow = 0x00000080;
+
+WindowHandle WmTopWindow();                              // FindWindowA(NULL, NULL): top of the Z order, or 0
+WindowHandle WmNextWindow(WindowHandle window);          // GetWindow(GW_HWNDNEXT): the one below, or 0
+uint32_t WmWindowLong(WindowHandle window, WindowLong index);  // GetWindowLongA; 0 when it cannot be read
+void WmWindowText(WindowHandle window, char* buffer, int count);  // GetWindowTextA into buffer, NUL-terminated
+std::string WmLowerCase(const std::string& text);        // CharLowerA on a copy
+// Requests, never examined. Show requests are asynchronous so a hung program cannot stall the caller.
+void WmShow(WindowHandle window, ShowCommand command);   // ShowWindowAsync
+void WmSetForeground(WindowHandle window);               // SetForegroundWindow
+void WmPostClose(WindowHandle window);                   // PostMessageA(WM_CLOSE, 0, 0)
