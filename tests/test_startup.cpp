@@ -1,1 +1,173 @@
-#include <gtest/gtest.h>
+// Start-up order, the single-instance guard, the failure path, and what each event and handler does.
+#include "tests/desktop_test.h"
+
+#include "app/app_state.h"
+#include "app/handlers.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "ui/main_window.h"
+#include "winlist/window_list.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class StartupTest : public DesktopTest {};
+
+TEST_F(StartupTest, AFirstInstanceOpensFillsFocusesAndEndsThroughTheLoop)
+{
+    AddWindow("editor");
+    Desktop.events = { { EventCommand, CmdEscape }, { EventCommand, CmdHelp } };
+    RunProgram();
+    EXPECT_EQ((Log{ "open", "create", "close 8" }), Desktop.handleLog);
+    EXPECT_EQ("Liste de fen\xEAtre active", Desktop.mainTitle);
+    EXPECT_EQ((std::vector<std::string>{ "editor" }), ListTexts());
+    EXPECT_EQ(ListControl, Desktop.focus);
+    EXPECT_EQ(1u, AppState.quitRequested);
+    EXPECT_TRUE(Desktop.pageText.empty()) << "no event is handled after the one that ends the loop";
+    EXPECT_TRUE(Desktop.released);
+    EXPECT_EQ(1, Desktop.exits);
+}
+
+TEST_F(StartupTest, ASecondInstanceBringsTheFirstBackAndEndsWithoutAWindow)
+{
+    Desktop.mutexExists = true;
+    Desktop.runningInstance = 0x4242;
+    RunProgram();
+    EXPECT_EQ((Log{ "show 16962 0", "show 16962 6", "show 16962 9" }), Desktop.requests);
+    EXPECT_EQ(Log{ "open" }, Desktop.handleLog) << "the opened mutex is neither used nor closed";
+    EXPECT_FALSE(Desktop.mainWindowOpen);
+    EXPECT_TRUE(UiTexts.windowTitle.empty()) << "texts are never loaded";
+    EXPECT_EQ(1, Desktop.exits);
+}
+
+TEST_F(StartupTest, AMutexThatCannotBeCreatedEndsSilently)
+{
+    Desktop.failMutex = true;
+    RunProgram();
+    EXPECT_FALSE(Desktop.mainWindowOpen);
+    EXPECT_TRUE(Desktop.errorTitle.empty());
+    EXPECT_TRUE(UiTexts.windowTitle.empty());
+    EXPECT_EQ(1, Desktop.exits);
+}
+
+TEST_F(StartupTest, AWindowThatCannotBeCreatedShowsTheErrorBoxAndFillsNothing)
+{
+    for (bool controls : { false, true }) {
+        ResetDesktop();
+        AddWindow("editor");
+        (controls ? Desktop.failControls : Desktop.failMainWindow) = true;
+        RunProgram();
+        EXPECT_EQ("Error", Desktop.errorTitle);
+        EXPECT_EQ("Can't create windows !", Desktop.errorText);
+        EXPECT_TRUE(Desktop.items.empty());
+        EXPECT_EQ(1, Desktop.exits);
+        EXPECT_TRUE(Desktop.released);
+    }
+}
+
+TEST_F(StartupTest, TheCommandLineIsReadBeforeTheWindowIsOpened)
+{
+    Desktop.commandLine = "brindelle.exe Switcher";
+    Desktop.events = { { EventClose, 0 } };
+    RunProgram();
+    EXPECT_EQ("Switcher", Desktop.mainTitle);
+    EXPECT_EQ(StyleVisible, StyleFilter.styleShown);
+}
+
+// ---- the handlers ----
+
+class HandlerTest : public DesktopTest {
+protected:
+    void SetUp() override
+    {
+        DesktopTest::SetUp();
+        AddWindow("first");
+        AddWindow("second", StyleVisible | StyleMinimize);
+        OpenMainWindow();
+        RefreshWindowList();
+        Desktop.selected = 1;
+        Desktop.requests.clear();
+    }
+};
+
+struct HandlerCase {
+    const char* what;
+    Page page;
+    EventKind kind;
+    int number;
+    uint32_t quit;
+    std::vector<std::string> requests;
+};
+
+TEST_F(HandlerTest, EachEventActsAndSetsTheQuitRequestAsItsRowSays)
+{
+    const HandlerCase cases[] = {
+        { "switch button",            ListPage, EventControl, SwitchButton,      0x101, { "show 257 9", "foreground 257" } },
+        { "switch button, text page", TextPage, EventControl, SwitchButton,      0,     {} },
+        { "minimize all",             ListPage, EventControl, MinimizeAllButton, 1,     { "show 256 6", "show 257 6" } },
+        { "minimize all, text page",  TextPage, EventControl, MinimizeAllButton, 1,     { "show 256 6", "show 257 6" } },
+        { "cancel",                   ListPage, EventControl, CancelButton,      1,     {} },
+        { "cancel, text page",        TextPage, EventControl, CancelButton,      1,     {} },
+        { "list control event",       ListPage, EventControl, ListControl,       0,     {} },
+        { "text page control event",  TextPage, EventControl, TextPageControl,   0,     {} },
+        { "Enter",                    ListPage, EventCommand, CmdSwitch,         0x101, { "show 257 9", "foreground 257" } },
+        { "Enter, text page",         TextPage, EventCommand, CmdSwitch,         0,     {} },
+        { "Escape",                   ListPage, EventCommand, CmdEscape,         1,     {} },
+        { "Escape, text page",        TextPage, EventCommand, CmdEscape,         0,     {} },
+        { "refresh",                  TextPage, EventCommand, CmdRefresh,        0,     {} },
+        { "unknown command",          ListPage, EventCommand, 12,                0,     {} },
+        { "command 0",                ListPage, EventCommand, 0,                 0,     {} },
+        { "close request",            ListPage, EventClose,   0,                 1,     {} },
+        { "close request, text page", TextPage, EventClose,   0,                 1,     {} },
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        ShowPage(c.page);
+        HandleEvent(c.kind, c.number);
+        EXPECT_EQ(c.quit, AppState.quitRequested) << c.what;
+        EXPECT_EQ(c.requests, Desktop.requests) << c.what;
+    }
+}
+
+TEST_F(HandlerTest, EscapeOnTheTextPageReturnsToTheFocusedListAndASecondEscapeEnds)
+{
+    OnCommand(CmdHelp);
+    ASSERT_FALSE(AppState.listPageActive);
+    OnCommand(CmdEscape);
+    EXPECT_TRUE(AppState.listPageActive);
+    EXPECT_EQ(ListControl, Desktop.focus);
+    EXPECT_EQ(0u, AppState.quitRequested);
+    OnCommand(CmdEscape);
+    EXPECT_EQ(1u, AppState.quitRequested);
+}
+
+TEST_F(HandlerTest, RefreshOnTheTextPageRebuildsTheHiddenListAndKeepsThePage)
+{
+    OnCommand(CmdHelp);
+    AddWindow("third");
+    OnCommand(CmdRefresh);
+    EXPECT_EQ((std::vector<std::string>{ "first", "second - R\xE9" "duit", "third" }), ListTexts());
+    EXPECT_FALSE(AppState.listPageActive);
+    EXPECT_EQ(0, Desktop.selected);
+}
+
+TEST_F(HandlerTest, ActivationFocusesTheControlOfThePageShown)
+{
+    Desktop.focus = CancelButton;
+    HandleEvent(EventActivate, 0);
+    EXPECT_EQ(ListControl, Desktop.focus);
+    OnCommand(CmdHelp);
+    Desktop.focus = CancelButton;
+    HandleEvent(EventActivate, 0);
+    EXPECT_EQ(TextPageControl, Desktop.focus);
+}
+
+TEST_F(HandlerTest, ARightButtonPressAndThePopupCommandOpenTheMenu)
+{
+    HandleEvent(EventRightButton, 0);
+    OnCommand(CmdPopupMenu);
+    EXPECT_EQ(2, Desktop.popupShown);
+}
+
+}  // namespace
