@@ -1,0 +1,510 @@
+// Benchmark driver: starts the fixture host, brindelle.exe, the floor program and Wine's task manager,
+// times them from outside, and prints markdown tables of refresh time, start-up latency and footprint
+// on stdout (progress goes to stderr). Figures are medians with [min–max] over interleaved runs, and
+// every ratio pairs runs made side by side, so a noisy machine moves both sides together.
+// Usage: bench_driver SWITCHER_EXE [quick]    (quick: few runs, to try the harness itself)
+#include <windows.h>
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// What the switcher offers from outside: its main window class, the list control, the refresh command.
+static const char SwitcherClass[] = "BrindelleWindow";
+static const int SwitcherList = 1;
+static const int RefreshCommand = 6;
+// The task manager's top-level dialog and its applications list, as seen from outside.
+static const char PeerExe[] = "C:\\windows\\system32\\taskmgr.exe";
+static const char PeerClass[] = "#32770";
+static const int PeerApplicationsList = 1016;
+
+/* windows on the desktop, timed runs */
+static const struct { int windows; int runs; } RefreshPlan[] = {
+    { 100,  21 },
+    { 1000, 11 },
+    { 5000, 7 },
+};
+static const struct { int windows; int runs; } StartupPlan[] = {
+    { 20,   9 },
+    { 2000, 7 },
+};
+static const int FootprintWindows = 100, FootprintRefreshes = 1000;
+// The project's goals, printed beside what was measured.
+static const double RefreshGoal = 1.5, StartupGoal = 1.2;
+
+static const DWORD ReadyTimeoutMs = 30000;
+static const char FixturesReadyEvent[] = "BrindelleBenchFixturesReady";
+
+static std::string benchDir, switcherExe, floorExe;
+static bool quick;
+
+// ---- measuring ----
+
+static double NowMs()
+{
+    static LARGE_INTEGER frequency;
+    if (!frequency.QuadPart)
+        QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return 1000.0 * now.QuadPart / frequency.QuadPart;
+}
+
+struct Summary {
+    double median = 0, min = 0, max = 0;
+    bool empty = true;
+};
+
+static Summary Summarize(std::vector<double> values)
+{
+    Summary s;
+    if (values.empty())
+        return s;
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    s.min = values.front();
+    s.max = values.back();
+    s.empty = false;
+    return s;
+}
+
+static std::vector<double> Ratios(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++)
+        if (a[i] > 0 && b[i] > 0)
+            ratios.push_back(a[i] / b[i]);
+    return ratios;
+}
+
+// "12.3 [11.9–14.0]" with the given number of decimals.
+static std::string Format(const Summary& s, int decimals, const char* suffix = "")
+{
+    if (s.empty)
+        return "—";
+    char text[96];
+    std::snprintf(text, sizeof text, "%.*f%s [%.*f–%.*f]", decimals, s.median, suffix, decimals, s.min, decimals, s.max);
+    return text;
+}
+
+static int Runs(int planned) { return quick ? std::min(planned, 3) : planned; }
+
+// ---- processes ----
+
+struct Process {
+    PROCESS_INFORMATION info = {};
+    bool running = false;
+};
+
+static bool Launch(const std::string& commandLine, Process& process)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    process.running = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                     &process.info) != 0;
+    if (!process.running)
+        std::fprintf(stderr, "bench: cannot start %s (error %lu)\n", commandLine.c_str(), GetLastError());
+    return process.running;
+}
+
+static bool Exited(const Process& process) { return WaitForSingleObject(process.info.hProcess, 0) == WAIT_OBJECT_0; }
+
+// Asks the program to close through its window and waits for the process; forces it if it lingers.
+static void End(Process& process, HWND window)
+{
+    if (!process.running)
+        return;
+    if (window)
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    if (!window || WaitForSingleObject(process.info.hProcess, 10000) != WAIT_OBJECT_0) {
+        TerminateProcess(process.info.hProcess, 0);
+        WaitForSingleObject(process.info.hProcess, 10000);
+    }
+    CloseHandle(process.info.hThread);
+    CloseHandle(process.info.hProcess);
+    process.running = false;
+}
+
+static std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// ---- fixture windows ----
+
+static bool OpenFixtures(int count, Process& host)
+{
+    std::fprintf(stderr, "bench: opening %d fixture windows\n", count);
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, FixturesReadyEvent);
+    ResetEvent(ready);
+    bool ok = Launch(Quoted(benchDir + "fixture_host.exe") + " " + std::to_string(count) + " " + FixturesReadyEvent, host);
+    if (ok) {
+        HANDLE waits[] = { ready, host.info.hProcess };
+        ok = WaitForMultipleObjects(2, waits, FALSE, 600000) == WAIT_OBJECT_0;
+        if (!ok)
+            std::fprintf(stderr, "bench: the fixture host did not get ready\n");
+    }
+    CloseHandle(ready);
+    return ok;
+}
+
+// The host's windows go with its process.
+static void CloseFixtures(Process& host) { End(host, nullptr); }
+
+// The floor of a refresh: the same walk, with the title read the same way, and nothing else.
+static int BareWalk()
+{
+    char title[257];
+    int walked = 0;
+    for (HWND window = FindWindowA(nullptr, nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+        GetWindowTextA(window, title, 256);
+        walked++;
+    }
+    return walked;
+}
+
+// ---- the three programs started ----
+
+enum Subject { FloorProgram, Switcher, Peer };
+
+static const struct {
+    const char* name;
+    const char* windowClass;
+} Subjects[] = {
+    /* subject                              main window class */
+    { "floor (bare window + list-view)",    "BrindelleBenchFloor" },
+    { "brindelle.exe",                      SwitcherClass },
+    { "peer (Wine taskmgr.exe)",            PeerClass },
+};
+
+static std::string CommandLine(Subject subject)
+{
+    switch (subject) {
+    case FloorProgram: return Quoted(floorExe);
+    case Switcher:     return Quoted(switcherExe);
+    case Peer:         return Quoted(PeerExe);
+    }
+    return "";
+}
+
+struct ThreadWindowSearch {
+    const char* windowClass;
+    HWND found;
+};
+
+static BOOL CALLBACK MatchThreadWindow(HWND window, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<ThreadWindowSearch*>(lParam);
+    char name[64];
+    if (GetWindow(window, GW_OWNER) || !GetClassNameA(window, name, sizeof name) || std::strcmp(name, search->windowClass))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The program's main window among its first thread's top-level windows: one server call, whatever
+// the number of windows on the desktop, so the polling does not slow the program it watches.
+static HWND MainWindowOf(const Process& process, Subject subject)
+{
+    ThreadWindowSearch search = { Subjects[subject].windowClass, nullptr };
+    EnumThreadWindows(process.info.dwThreadId, MatchThreadWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+static BOOL CALLBACK MatchApplicationsList(HWND window, LPARAM lParam)
+{
+    char name[32];
+    if (GetDlgCtrlID(window) != PeerApplicationsList || !GetClassNameA(window, name, sizeof name) ||
+        std::strcmp(name, WC_LISTVIEWA))
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = window;
+    return FALSE;
+}
+
+static HWND ListOf(HWND window, Subject subject)
+{
+    if (subject != Peer)
+        return GetDlgItem(window, SwitcherList);
+    HWND list = nullptr;
+    EnumChildWindows(window, MatchApplicationsList, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
+// A message to the other program, answered once it pumps messages again; -1 when it does not.
+static LRESULT Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs = 10000)
+{
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, timeoutMs, &result))
+        return -1;
+    return static_cast<LRESULT>(result);
+}
+
+// Ready: the floor's list-view answers; the switcher's list holds items with item 0 selected; the
+// task manager's applications list holds items.
+static bool Ready(HWND window, Subject subject)
+{
+    HWND list = ListOf(window, subject);
+    if (!list)
+        return false;
+    LRESULT count = Ask(list, LVM_GETITEMCOUNT, 0, 0);
+    switch (subject) {
+    case FloorProgram: return count >= 0;
+    case Switcher:     return count > 0 && Ask(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 0;
+    case Peer:         return count > 0;
+    }
+    return false;
+}
+
+struct Start {
+    double shownMs = -1, readyMs = -1;   // from CreateProcess; -1 when not reached
+};
+
+// Starts the program and watches it until it is ready (or the deadline); leaves it running.
+static Start StartAndWatch(Subject subject, Process& process, HWND& window)
+{
+    Start start;
+    window = nullptr;
+    double begin = NowMs();
+    if (!Launch(CommandLine(subject), process))
+        return start;
+    while (NowMs() - begin < ReadyTimeoutMs && !Exited(process)) {
+        if (!window)
+            window = MainWindowOf(process, subject);
+        if (window && start.shownMs < 0 && IsWindowVisible(window))
+            start.shownMs = NowMs() - begin;
+        if (start.shownMs >= 0 && Ready(window, subject)) {
+            start.readyMs = NowMs() - begin;
+            break;
+        }
+        Sleep(1);
+    }
+    if (start.readyMs < 0)
+        std::fprintf(stderr, "bench: %s was not ready within %lu ms\n", Subjects[subject].name, ReadyTimeoutMs);
+    return start;
+}
+
+// ---- memory ----
+
+struct Memory {
+    double privateKb = 0, peakWorkingSetKb = 0;
+};
+
+static Memory MemoryOf(const Process& process)
+{
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof counters;
+    Memory memory;
+    if (GetProcessMemoryInfo(process.info.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters)) {
+        memory.privateKb = counters.PrivateUsage / 1024.0;
+        memory.peakWorkingSetKb = counters.PeakWorkingSetSize / 1024.0;
+    }
+    return memory;
+}
+
+static double FileKb(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return data.nFileSizeLow / 1024.0;
+}
+
+// ---- the three benchmarks ----
+
+static bool TimedRefresh(HWND window, double& ms)
+{
+    double begin = NowMs();
+    bool answered = Ask(window, WM_COMMAND, MAKEWPARAM(RefreshCommand, 0), 0, 600000) >= 0;
+    ms = NowMs() - begin;
+    return answered;
+}
+
+struct Verdict {
+    std::string goal, measured;
+    bool met;
+};
+static std::vector<Verdict> verdicts;
+
+static void BenchRefresh()
+{
+    std::printf("## Refresh: one list refresh beside a bare walk of the same windows\n\n"
+                "| Fixture windows | Walked | Listed | Refresh, ms | Refresh, µs/window | Bare walk, ms "
+                "| Bare walk, µs/window | Refresh ÷ walk | Runs |\n"
+                "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const auto& plan : RefreshPlan) {
+        Process host, switcher;
+        HWND window = nullptr;
+        if (!OpenFixtures(plan.windows, host) || StartAndWatch(Switcher, switcher, window).readyMs < 0) {
+            End(switcher, window);
+            CloseFixtures(host);
+            std::printf("| %d | — | — | could not be run | | | | | |\n", plan.windows);
+            continue;
+        }
+        std::fprintf(stderr, "bench: refresh with %d fixture windows\n", plan.windows);
+        double ms;
+        BareWalk();   // one of each untimed, so both start with warm caches
+        TimedRefresh(window, ms);
+        std::vector<double> refresh, walk;
+        int walked = 0, runs = Runs(plan.runs);
+        for (int run = 0; run < runs; run++) {
+            // Alternate which goes first, so neither always follows the other.
+            for (int turn = 0; turn < 2; turn++) {
+                if ((turn == 0) == (run % 2 == 0)) {
+                    double begin = NowMs();
+                    walked = BareWalk();
+                    walk.push_back(NowMs() - begin);
+                } else if (TimedRefresh(window, ms)) {
+                    refresh.push_back(ms);
+                }
+            }
+        }
+        LRESULT listed = Ask(GetDlgItem(window, SwitcherList), LVM_GETITEMCOUNT, 0, 0);
+        End(switcher, window);
+        CloseFixtures(host);
+
+        Summary r = Summarize(refresh), w = Summarize(walk), ratio = Summarize(Ratios(refresh, walk));
+        std::printf("| %d | %d | %ld | %s | %.1f | %s | %.1f | %s | %d |\n", plan.windows, walked, static_cast<long>(listed),
+                    Format(r, 1).c_str(), 1000 * r.median / walked, Format(w, 1).c_str(), 1000 * w.median / walked,
+                    Format(ratio, 2, "×").c_str(), runs);
+        std::fflush(stdout);
+        if (&plan == &RefreshPlan[sizeof RefreshPlan / sizeof RefreshPlan[0] - 1]) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.2f× at %d windows", ratio.median, plan.windows);
+            verdicts.push_back({ "refresh within 1.5× of the bare walk", text, !ratio.empty && ratio.median <= RefreshGoal });
+        }
+    }
+    std::printf("\nµs/window divides the median by the windows walked. Refresh ÷ walk pairs each refresh with the walk "
+                "beside it.\n\n");
+}
+
+static void BenchStartup()
+{
+    std::printf("## Start-up: from CreateProcess to the window shown and its list ready\n\n"
+                "| Program | Fixture windows | Shown, ms | Ready, ms | Ready ÷ floor's | Runs |\n"
+                "|---|---:|---:|---:|---:|---:|\n");
+    const Subject order[] = { FloorProgram, Switcher, Peer };
+    for (const auto& plan : StartupPlan) {
+        Process host;
+        if (!OpenFixtures(plan.windows, host)) {
+            CloseFixtures(host);
+            std::printf("| could not be run | %d | | | | |\n", plan.windows);
+            continue;
+        }
+        std::fprintf(stderr, "bench: start-up with %d fixture windows\n", plan.windows);
+        std::vector<double> shown[3], ready[3];
+        int runs = Runs(plan.runs);
+        for (int run = -1; run < runs; run++) {   // run -1 warms the caches and is not counted
+            for (int i = 0; i < 3; i++) {
+                Subject subject = order[(i + run + 1) % 3];   // rotated, so none always goes first
+                Process process;
+                HWND window;
+                Start start = StartAndWatch(subject, process, window);
+                End(process, window);
+                if (run < 0)
+                    continue;
+                // Keep the runs paired: a missing moment stays as 0 and drops out of ratios and summaries.
+                shown[subject].push_back(start.shownMs > 0 ? start.shownMs : 0);
+                ready[subject].push_back(start.readyMs > 0 ? start.readyMs : 0);
+            }
+        }
+        CloseFixtures(host);
+        auto valid = [](std::vector<double> v) {
+            v.erase(std::remove(v.begin(), v.end(), 0.0), v.end());
+            return v;
+        };
+        Summary floorReady = Summarize(valid(ready[FloorProgram]));
+        for (Subject subject : order) {
+            Summary ratio = Summarize(Ratios(ready[subject], ready[FloorProgram]));
+            int reached = static_cast<int>(valid(ready[subject]).size());
+            std::printf("| %s | %d | %s | %s | %s | %d of %d |\n", Subjects[subject].name, plan.windows,
+                        Format(Summarize(valid(shown[subject])), 0).c_str(), Format(Summarize(valid(ready[subject])), 0).c_str(),
+                        subject == FloorProgram ? "1" : Format(ratio, 2, "×").c_str(), reached, runs);
+            if (subject == Switcher) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%.2f× at %d windows", ratio.median, plan.windows);
+                verdicts.push_back({ "start-up within 1.2× of the floor", text, !ratio.empty && ratio.median <= StartupGoal });
+                Summary peer = Summarize(valid(ready[Peer]));
+                Summary own = Summarize(valid(ready[Switcher]));
+                std::snprintf(text, sizeof text, "%.0f ms against %s at %d windows", own.median,
+                              peer.empty ? "never ready" : (std::to_string(static_cast<int>(peer.median)) + " ms").c_str(),
+                              plan.windows);
+                verdicts.push_back({ "start-up ahead of the peer", text, !own.empty && (peer.empty || own.median < peer.median) });
+            }
+        }
+        (void)floorReady;
+        std::fflush(stdout);
+    }
+    std::printf("\nReady: the floor's list-view answers; brindelle's list holds items with item 0 selected; the peer's "
+                "Applications list holds items. Ratios pair the runs of one round.\n\n");
+}
+
+static void BenchFootprint()
+{
+    std::printf("## Footprint (GetProcessMemoryInfo from the driver, %d fixture windows)\n\n"
+                "| Program | Exe, KB | Private, KB, started | Peak working set, KB, started "
+                "| Private, KB, after %d refreshes | Peak working set, KB, after %d refreshes | Private growth, KB |\n"
+                "|---|---:|---:|---:|---:|---:|---:|\n",
+                FootprintWindows, FootprintRefreshes, FootprintRefreshes);
+    Process host;
+    if (!OpenFixtures(FootprintWindows, host)) {
+        CloseFixtures(host);
+        std::printf("| could not be run | | | | | | |\n\n");
+        return;
+    }
+    std::fprintf(stderr, "bench: footprint\n");
+    Process process;
+    HWND window;
+    if (StartAndWatch(Switcher, process, window).readyMs >= 0) {
+        Memory started = MemoryOf(process);
+        double ms;
+        int done = 0;
+        for (int i = 0; i < FootprintRefreshes && TimedRefresh(window, ms); i++)
+            done++;
+        Memory after = MemoryOf(process);
+        double growth = after.privateKb - started.privateKb;
+        std::printf("| brindelle.exe | %.0f | %.0f | %.0f | %.0f | %.0f | %+.0f |\n", FileKb(switcherExe), started.privateKb,
+                    started.peakWorkingSetKb, after.privateKb, after.peakWorkingSetKb, growth);
+        char text[96];
+        std::snprintf(text, sizeof text, "%+.0f KB private, %+.0f KB peak working set over %d refreshes", growth,
+                      after.peakWorkingSetKb - started.peakWorkingSetKb, done);
+        verdicts.push_back({ "no growth over 1,000 refreshes", text, done == FootprintRefreshes && growth <= 0 });
+    }
+    End(process, window);
+    if (StartAndWatch(FloorProgram, process, window).readyMs >= 0) {
+        Memory started = MemoryOf(process);
+        std::printf("| floor (bare window + list-view) | %.0f | %.0f | %.0f | | | |\n", FileKb(floorExe), started.privateKb,
+                    started.peakWorkingSetKb);
+    }
+    End(process, window);
+    CloseFixtures(host);
+    std::printf("\n");
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_driver SWITCHER_EXE [quick]\n");
+        return 2;
+    }
+    switcherExe = argv[1];
+    quick = argc > 2 && !std::strcmp(argv[2], "quick");
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    benchDir = self;
+    benchDir.erase(benchDir.find_last_of("\\/") + 1);
+    floorExe = benchDir + "bare_window.exe";
+
+    std::printf("# Brindelle benchmarks\n\n");
+    BenchRefresh();
+    BenchStartup();
+    BenchFootprint();
+    std::printf("## Goals\n\n| Goal | Measured | Met |\n|---|---|---|\n");
+    for (const auto& verdict : verdicts)
+        std::printf("| %s | %s | %s |\n", verdict.goal.c_str(), verdict.measured.c_str(), verdict.met ? "yes" : "no");
+    std::printf("\n");
+    return 0;
+}

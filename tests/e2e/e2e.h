@@ -1,0 +1,205 @@
+// The end-to-end harness: start brindelle.exe for real, watch and drive its windows from outside, and
+// open fixture windows for it to list. Every wait polls a condition against a deadline.
+#pragma once
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// ---- the program's fixed names and numbers, as seen from outside ----
+
+extern const char MainWindowClass[];   // "BrindelleWindow"
+extern const char MutexName[];         // "Brindelle"
+enum ControlIds { ListId = 1, TextPageId = 2, SwitchId = 3, MinimizeAllId = 4, CancelId = 5 };
+
+// "0x1234ABCD": styles compared as texts read better in a failure message than as decimals.
+std::string Hex(uint32_t value);
+
+// ---- waiting ----
+
+const DWORD DefaultTimeoutMs = 10000;   // long enough for a loaded machine; a passing wait returns at once
+
+// Polls until the condition holds or the deadline passes, pumping the driver's own messages meanwhile.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = DefaultTimeoutMs);
+
+void PumpMessages();   // the driver's own queue: probe replies, WinEvents, fixtures' owner messages
+
+// ---- the program under test ----
+
+struct LaunchOptions {
+    std::string parameters;     // appended after the quoted exe path, exactly as given
+    std::string commandLine;    // when set, the whole command line instead (for unquoted paths and the like)
+    std::string exePath;        // when set, this exe instead of brindelle.exe
+    bool suspended = false;     // created suspended; ResumeThread(program.info.hThread) lets it run
+};
+
+// A started process. Ended (TerminateProcess) when it goes out of scope still running, so no case
+// leaks a program into the next.
+struct Program {
+    PROCESS_INFORMATION info = {};
+    std::string commandLine;
+    HWND main = nullptr;        // its main window, once WaitForMainWindow found it
+    Program() = default;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program();
+};
+
+void SetExePath(const std::string& path);   // from the driver's --exe option
+const std::string& ExePath();
+std::string DriverDirectory();              // where the driver and its probe DLL lie
+
+// Starts the program with CreateProcessA; fails the calling case when it cannot start.
+testing::AssertionResult Launch(Program& program, const LaunchOptions& options = {});
+testing::AssertionResult Launch(Program& program, const std::string& parameters);
+bool IsRunning(const Program& program);
+// The program's main window (class BrindelleWindow, this process), visible.
+testing::AssertionResult WaitForMainWindow(Program& program, DWORD timeoutMs = DefaultTimeoutMs);
+// Main window shown, start-up finished (the thread waits for input) and the list control focused.
+testing::AssertionResult WaitUntilReady(Program& program, DWORD timeoutMs = DefaultTimeoutMs);
+// The process ended within the deadline with this exit code.
+testing::AssertionResult WaitForExit(Program& program, DWORD expectedCode = 0, DWORD timeoutMs = DefaultTimeoutMs);
+// Ended and its mutex given up: OpenMutexA("Brindelle") finds nothing.
+testing::AssertionResult EndedCleanly(Program& program, DWORD timeoutMs = DefaultTimeoutMs);
+void EndProgram(Program& program);          // TerminateProcess when still running, then wait
+// Ends every brindelle process of the desktop that an earlier, crashed run may have left.
+void EndStrayPrograms();
+bool MutexExists();
+
+// A copy of brindelle.exe under another name whose rich-edit libraries Wine refuses to load,
+// so that the program's window creation fails for real. Removed when it goes out of scope.
+struct CrippledExe {
+    std::string path;
+    std::string appKey;
+    CrippledExe(const CrippledExe&) = delete;
+    CrippledExe& operator=(const CrippledExe&) = delete;
+    CrippledExe() = default;
+    ~CrippledExe();
+};
+testing::AssertionResult MakeExeWithoutRichEdit(CrippledExe& exe);
+
+// ---- reading windows ----
+
+std::string WindowText(HWND window);         // WM_GETTEXT, bytes as the window gives them
+std::string ClassOf(HWND window);
+DWORD StyleOf(HWND window);
+DWORD ExStyleOf(HWND window);
+int IdOf(HWND window);
+DWORD ProcessOf(HWND window);
+RECT ClientRectOf(HWND window);
+RECT WindowRectOf(HWND window);
+RECT RectInParent(HWND child);               // the child's outer rectangle in its parent's client coordinates
+HWND Control(const Program& program, int id);
+std::vector<HWND> TopLevelWindows(DWORD processId, const char* className = nullptr);
+HWND FocusedWindow(const Program& program);  // the keyboard focus of the program's thread, or 0
+int FocusedControlId(const Program& program); // its control id when it is a child of the main window, else 0
+
+// List-view content, read across processes through memory allocated in the owner.
+struct ListItem {
+    std::string text;
+    uint32_t data = 0;     // lParam
+    UINT state = 0;        // LVIS_SELECTED, LVIS_FOCUSED
+};
+std::vector<ListItem> ListItems(HWND list);
+int ListSelectedIndex(HWND list);            // LVM_GETNEXTITEM with LVNI_SELECTED, -1 for none
+struct ListColumn {
+    std::string heading;
+    int width = 0;
+    int format = 0;
+    bool exists = false;
+};
+ListColumn ListColumnAt(HWND list, int index);
+int ListColumnCount(HWND list);
+
+// Read inside the program's own process by the probe DLL (a message hook): what Wine does not carry
+// across processes.
+struct MenuItem {
+    UINT id = 0;
+    UINT state = 0;        // MFS_GRAYED, MFS_CHECKED...
+    UINT type = 0;         // MFT_STRING, MFT_SEPARATOR...
+    std::string text;
+};
+bool ReadPopupMenu(HWND menuWindow, std::vector<MenuItem>& items);   // a "#32768" window's items
+// Wine's rich edit answers WM_GETFONT with 0 even in its own process; its default character format
+// shows the font it was given.
+struct FontReading {
+    uint32_t font = 0;           // WM_GETFONT of the control
+    uint32_t stockGuiFont = 0;   // GetStockObject(DEFAULT_GUI_FONT) in the same process
+    std::string stockFace;       // the stock font's face and height in twips
+    int stockTwips = 0;
+    bool richEdit = false;       // the class is a rich edit's; then its default character format:
+    std::string charFormatFace;
+    int charFormatTwips = 0;
+};
+bool ReadControlFont(HWND control, FontReading& reading);
+HWND VisiblePopupMenu(DWORD processId);      // the process's open popup menu window, or 0
+
+// Windows that a process creates, seen through an out-of-context WinEvent hook (Wine reports
+// EVENT_OBJECT_CREATE, not EVENT_OBJECT_SHOW): the events reach the driver while it pumps (any
+// WaitUntil does). One watch at a time.
+struct CreatedWindow {
+    HWND window;
+    std::string className;   // read when the event arrived
+};
+struct CreateWatch {
+    HWINEVENTHOOK hook = nullptr;
+    std::vector<CreatedWindow> created;
+    CreateWatch() = default;
+    CreateWatch(const CreateWatch&) = delete;
+    CreateWatch& operator=(const CreateWatch&) = delete;
+    ~CreateWatch();
+};
+testing::AssertionResult WatchCreatedWindows(CreateWatch& watch, DWORD processId);
+void StopWatching(CreateWatch& watch);   // pumps what is still queued, then unhooks
+size_t CreatedOfClass(const CreateWatch& watch, const char* className);
+
+// ---- input, as a user gives it ----
+
+enum Modifiers { NoModifier = 0, Shift = 1, Ctrl = 2, Alt = 4 };
+testing::AssertionResult MakeForeground(HWND window);
+// Makes the window the foreground window, then presses and releases the key with its modifiers.
+testing::AssertionResult PressKey(HWND window, WORD virtualKey, int modifiers = NoModifier);
+void SendKey(WORD virtualKey, int modifiers = NoModifier);   // to whatever is in the foreground
+testing::AssertionResult MoveMouse(POINT screen);
+testing::AssertionResult Click(POINT screen, bool right = false);
+POINT CentreOf(HWND window);                 // screen coordinates
+
+// ---- fixture windows of the driver ----
+
+struct FixtureOptions {
+    std::string title = "Fixture";
+    DWORD style = WS_OVERLAPPEDWINDOW;
+    DWORD exStyle = 0;
+    int show = SW_SHOWNORMAL;    // the first ShowWindow; SW_HIDE leaves it hidden
+    RECT rect = { 60, 60, 460, 360 };
+    bool refuseClose = false;    // answers WM_CLOSE without closing
+};
+
+// A top-level window on a thread of its own that pumps messages, so that requests from the program
+// (show, close) are served like any application's. Destroyed when it goes out of scope.
+struct Fixture {
+    HWND window = nullptr;
+    HANDLE thread = nullptr;
+    DWORD threadId = 0;
+    FixtureOptions options;
+    HANDLE hangStarted = nullptr;
+    HANDLE hangRelease = nullptr;
+    std::atomic<int> closeRequests{0};   // WM_CLOSE received
+    Fixture() = default;
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+    ~Fixture();
+};
+
+testing::AssertionResult OpenFixture(Fixture& fixture, const FixtureOptions& options = {});
+// The fixture's thread stops pumping until ReleaseFixture or maxMs; returns once it has stopped.
+testing::AssertionResult HangFixture(Fixture& fixture, DWORD maxMs = 30000);
+void ReleaseFixture(Fixture& fixture);
+void AskFixtureToClose(Fixture& fixture);    // WM_CLOSE, as a user's close box; a refusing one stays
+bool FixtureGone(const Fixture& fixture);

@@ -1,0 +1,130 @@
+// Fixture windows: top-level windows of the driver, each on its own pumping thread, that can be told
+// to hang, to refuse closing, or to close.
+#include "e2e.h"
+
+#include <cstdio>
+
+static const char FixtureClass[] = "BrindelleE2eFixture";
+static const UINT HangMessage = WM_APP + 1;      // stop pumping until released
+static const UINT DestroyMessage = WM_APP + 2;   // close whatever refuseClose says
+
+static LRESULT CALLBACK FixtureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Fixture* fixture = reinterpret_cast<Fixture*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_CLOSE:
+        fixture->closeRequests++;
+        if (!fixture->options.refuseClose)
+            DestroyWindow(window);
+        return 0;
+    case HangMessage:
+        SetEvent(fixture->hangStarted);
+        WaitForSingleObject(fixture->hangRelease, static_cast<DWORD>(wParam));
+        return 0;
+    case DestroyMessage:
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static void RegisterFixtureClass()
+{
+    static bool registered;
+    if (registered)
+        return;
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = FixtureProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = FixtureClass;
+    registered = RegisterClassA(&windowClass) != 0;
+}
+
+struct FixtureStart {
+    Fixture* fixture;
+    HANDLE created;
+};
+
+static DWORD WINAPI FixtureThread(void* data)
+{
+    FixtureStart* start = static_cast<FixtureStart*>(data);
+    Fixture* fixture = start->fixture;
+    const FixtureOptions& options = fixture->options;
+    // Created hidden, so that the user data is set before any message needs it.
+    HWND window = CreateWindowExA(options.exStyle, FixtureClass, options.title.c_str(), options.style & ~WS_VISIBLE,
+                                  options.rect.left, options.rect.top, options.rect.right - options.rect.left,
+                                  options.rect.bottom - options.rect.top, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                  nullptr);
+    if (window) {
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(fixture));
+        ShowWindow(window, options.show);
+    }
+    fixture->window = window;
+    SetEvent(start->created);
+    if (!window)
+        return 1;
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return 0;
+}
+
+testing::AssertionResult OpenFixture(Fixture& fixture, const FixtureOptions& options)
+{
+    RegisterFixtureClass();
+    fixture.options = options;
+    fixture.hangStarted = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    fixture.hangRelease = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    FixtureStart start = { &fixture, CreateEventA(nullptr, TRUE, FALSE, nullptr) };
+    fixture.thread = CreateThread(nullptr, 0, FixtureThread, &start, 0, &fixture.threadId);
+    if (fixture.thread)
+        WaitForSingleObject(start.created, DefaultTimeoutMs);
+    CloseHandle(start.created);
+    if (!fixture.window)
+        return testing::AssertionFailure() << "the fixture window [" << options.title << "] could not be created";
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult HangFixture(Fixture& fixture, DWORD maxMs)
+{
+    ResetEvent(fixture.hangRelease);
+    PostMessageA(fixture.window, HangMessage, maxMs, 0);
+    if (WaitForSingleObject(fixture.hangStarted, DefaultTimeoutMs) != WAIT_OBJECT_0)
+        return testing::AssertionFailure() << "the fixture [" << fixture.options.title << "] did not start hanging";
+    return testing::AssertionSuccess();
+}
+
+void ReleaseFixture(Fixture& fixture)
+{
+    if (fixture.hangRelease)
+        SetEvent(fixture.hangRelease);
+}
+
+void AskFixtureToClose(Fixture& fixture) { PostMessageA(fixture.window, WM_CLOSE, 0, 0); }
+
+bool FixtureGone(const Fixture& fixture)
+{
+    return !fixture.thread || WaitForSingleObject(fixture.thread, 0) == WAIT_OBJECT_0;
+}
+
+Fixture::~Fixture()
+{
+    ReleaseFixture(*this);
+    if (thread) {
+        PostMessageA(window, DestroyMessage, 0, 0);
+        if (WaitForSingleObject(thread, DefaultTimeoutMs) != WAIT_OBJECT_0)
+            std::fprintf(stderr, "[e2e] the fixture [%s] did not end\n", options.title.c_str());
+        CloseHandle(thread);
+    }
+    if (hangStarted)
+        CloseHandle(hangStarted);
+    if (hangRelease)
+        CloseHandle(hangRelease);
+}

@@ -1,0 +1,103 @@
+// Keyboard and mouse input as a user gives it: SendInput into the foreground window.
+#include "e2e.h"
+
+static INPUT KeyInput(WORD virtualKey, bool up)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    switch (virtualKey) {
+    case VK_APPS: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
+    case VK_PRIOR: case VK_NEXT: case VK_INSERT: case VK_DELETE:
+        input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    }
+    return input;
+}
+
+static const struct {
+    int modifier;
+    WORD virtualKey;
+} ModifierKeys[] = {
+    { Ctrl,  VK_CONTROL },
+    { Alt,   VK_MENU },
+    { Shift, VK_SHIFT },
+};
+
+void SendKey(WORD virtualKey, int modifiers)
+{
+    std::vector<INPUT> inputs;
+    for (const auto& key : ModifierKeys)
+        if (modifiers & key.modifier)
+            inputs.push_back(KeyInput(key.virtualKey, false));
+    inputs.push_back(KeyInput(virtualKey, false));
+    inputs.push_back(KeyInput(virtualKey, true));
+    for (auto key = std::rbegin(ModifierKeys); key != std::rend(ModifierKeys); ++key)
+        if (modifiers & key->modifier)
+            inputs.push_back(KeyInput(key->virtualKey, true));
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+testing::AssertionResult MakeForeground(HWND window)
+{
+    if (!IsWindow(window))
+        return testing::AssertionFailure() << "window " << window << " does not exist";
+    if (!WaitUntil([&] {
+            if (GetForegroundWindow() != window)
+                SetForegroundWindow(window);
+            return GetForegroundWindow() == window;
+        }))
+        return testing::AssertionFailure() << "window " << window << " [" << WindowText(window)
+                                           << "] did not become the foreground window; the foreground is "
+                                           << GetForegroundWindow() << " [" << WindowText(GetForegroundWindow()) << "]";
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult PressKey(HWND window, WORD virtualKey, int modifiers)
+{
+    testing::AssertionResult foreground = MakeForeground(window);
+    if (foreground)
+        SendKey(virtualKey, modifiers);
+    return foreground;
+}
+
+// Absolute mouse coordinates run from 0 to 65535 over the primary screen.
+static INPUT MouseInput(POINT screen, DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    input.mi.dx = (screen.x * 65536 + width - 1) / width;
+    input.mi.dy = (screen.y * 65536 + height - 1) / height;
+    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+
+testing::AssertionResult MoveMouse(POINT screen)
+{
+    INPUT move = MouseInput(screen, MOUSEEVENTF_MOVE);
+    SendInput(1, &move, sizeof move);
+    POINT at = {};
+    if (!WaitUntil([&] { return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }))
+        return testing::AssertionFailure() << "the pointer is at " << at.x << "," << at.y << ", not at " << screen.x
+                                           << "," << screen.y;
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Click(POINT screen, bool right)
+{
+    testing::AssertionResult moved = MoveMouse(screen);
+    if (!moved)
+        return moved;
+    INPUT press[2] = { MouseInput(screen, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
+                       MouseInput(screen, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP) };
+    SendInput(2, press, sizeof(INPUT));
+    return testing::AssertionSuccess();
+}
+
+POINT CentreOf(HWND window)
+{
+    RECT rect = WindowRectOf(window);
+    return { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
+}

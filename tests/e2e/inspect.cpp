@@ -1,0 +1,357 @@
+// Reading other processes' windows: texts, styles, rectangles, focus, list-view items across
+// processes, and what only the program's own process can read (menus, fonts) through the probe DLL.
+#include "e2e.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+
+#include "probe.h"
+
+// A sent message to a hung window would block the driver; these give up after this long.
+static const UINT SendTimeoutMs = 5000;
+
+static LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT failed = 0)
+{
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, SendTimeoutMs, &result))
+        return failed;
+    return static_cast<LRESULT>(result);
+}
+
+std::string WindowText(HWND window)
+{
+    int length = static_cast<int>(Send(window, WM_GETTEXTLENGTH, 0, 0));
+    std::string text(length + 1, '\0');
+    int copied = static_cast<int>(Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0])));
+    text.resize(copied > 0 ? copied : 0);
+    return text;
+}
+
+std::string ClassOf(HWND window)
+{
+    char name[256] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
+DWORD ExStyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)); }
+int IdOf(HWND window) { return static_cast<int>(GetWindowLongA(window, GWL_ID)); }
+
+DWORD ProcessOf(HWND window)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process;
+}
+
+RECT ClientRectOf(HWND window)
+{
+    RECT rect = {};
+    GetClientRect(window, &rect);
+    return rect;
+}
+
+RECT WindowRectOf(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT RectInParent(HWND child)
+{
+    RECT rect = WindowRectOf(child);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+HWND Control(const Program& program, int id) { return program.main ? GetDlgItem(program.main, id) : nullptr; }
+
+struct WindowSearch {
+    DWORD processId;
+    const char* className;
+    std::vector<HWND> found;
+};
+
+static BOOL CALLBACK CollectWindow(HWND window, LPARAM data)
+{
+    WindowSearch& search = *reinterpret_cast<WindowSearch*>(data);
+    if (ProcessOf(window) == search.processId && (!search.className || ClassOf(window) == search.className))
+        search.found.push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD processId, const char* className)
+{
+    WindowSearch search = { processId, className, {} };
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FocusedWindow(const Program& program)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!program.info.dwThreadId || !GetGUIThreadInfo(program.info.dwThreadId, &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+int FocusedControlId(const Program& program)
+{
+    HWND focus = FocusedWindow(program);
+    return focus && program.main && GetParent(focus) == program.main ? IdOf(focus) : 0;
+}
+
+// ---- list-view across processes ----
+
+// A block of memory inside another process, freed with it.
+struct RemoteBlock {
+    HANDLE process = nullptr;
+    char* address = nullptr;
+    RemoteBlock(HWND owner, size_t size)
+    {
+        process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_QUERY_INFORMATION,
+                              FALSE, ProcessOf(owner));
+        if (process)
+            address = static_cast<char*>(VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE,
+                                                        PAGE_READWRITE));
+    }
+    ~RemoteBlock()
+    {
+        if (address)
+            VirtualFreeEx(process, address, 0, MEM_RELEASE);
+        if (process)
+            CloseHandle(process);
+    }
+    bool Write(size_t offset, const void* data, size_t size)
+    {
+        return WriteProcessMemory(process, address + offset, data, size, nullptr);
+    }
+    bool Read(size_t offset, void* data, size_t size)
+    {
+        return ReadProcessMemory(process, address + offset, data, size, nullptr);
+    }
+};
+
+static const size_t RemoteTextSize = 4096;   // labels are at most 255 bytes, headings shorter
+
+std::vector<ListItem> ListItems(HWND list)
+{
+    std::vector<ListItem> items;
+    int count = static_cast<int>(Send(list, LVM_GETITEMCOUNT, 0, 0));
+    RemoteBlock block(list, sizeof(LVITEMA) + RemoteTextSize);
+    if (!block.address)
+        return items;
+    for (int index = 0; index < count; index++) {
+        LVITEMA item = {};
+        item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+        item.iItem = index;
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.pszText = block.address + sizeof(LVITEMA);
+        item.cchTextMax = RemoteTextSize;
+        char text[RemoteTextSize] = "";
+        block.Write(0, &item, sizeof item);
+        block.Write(sizeof item, text, 1);
+        Send(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(block.address));
+        block.Read(0, &item, sizeof item);
+        block.Read(sizeof item, text, sizeof text);
+        text[sizeof text - 1] = '\0';
+        ListItem read;
+        read.text = text;
+        read.data = static_cast<uint32_t>(item.lParam);
+        read.state = item.state & (LVIS_SELECTED | LVIS_FOCUSED);
+        items.push_back(read);
+    }
+    return items;
+}
+
+int ListSelectedIndex(HWND list)
+{
+    // A window that does not answer reads as -2, which no list gives.
+    return static_cast<int>(Send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED, -2));
+}
+
+int ListColumnCount(HWND list)
+{
+    HWND header = reinterpret_cast<HWND>(Send(list, LVM_GETHEADER, 0, 0));
+    return header ? static_cast<int>(Send(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+ListColumn ListColumnAt(HWND list, int index)
+{
+    ListColumn column;
+    RemoteBlock block(list, sizeof(LVCOLUMNA) + RemoteTextSize);
+    if (!block.address)
+        return column;
+    LVCOLUMNA remote = {};
+    remote.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    remote.pszText = block.address + sizeof(LVCOLUMNA);
+    remote.cchTextMax = RemoteTextSize;
+    char text[RemoteTextSize] = "";
+    block.Write(0, &remote, sizeof remote);
+    block.Write(sizeof remote, text, 1);
+    column.exists = Send(list, LVM_GETCOLUMNA, index, reinterpret_cast<LPARAM>(block.address)) != 0;
+    block.Read(0, &remote, sizeof remote);
+    block.Read(sizeof remote, text, sizeof text);
+    text[sizeof text - 1] = '\0';
+    column.heading = text;
+    column.width = remote.cx;
+    column.format = remote.fmt;
+    return column;
+}
+
+// ---- the probe: a message hook run inside the program's process ----
+
+static std::string probeReply;
+static bool probeReplied;
+
+static LRESULT CALLBACK ReplyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COPYDATA) {
+        const COPYDATASTRUCT* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        probeReply.assign(static_cast<const char*>(data->lpData), data->cbData);
+        probeReplied = true;
+        return TRUE;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static HWND ReplyWindow()
+{
+    static HWND window;
+    if (!window) {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = ReplyWindowProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "BrindelleE2eProbeReply";
+        RegisterClassA(&windowClass);
+        window = CreateWindowExA(0, windowClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 windowClass.hInstance, nullptr);
+    }
+    return window;
+}
+
+// Hooks the target's thread, sends it the query and collects the reply, which the hook sends back
+// (WM_COPYDATA) while this thread waits in SendMessageTimeout.
+static bool Probe(HWND target, ProbeQuery query, std::string& reply)
+{
+    static HMODULE library = LoadLibraryA((DriverDirectory() + "\\" + ProbeLibraryName).c_str());
+    HOOKPROC hook = library ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, ProbeHookName))) : nullptr;
+    DWORD thread = GetWindowThreadProcessId(target, nullptr);
+    if (!hook || !thread)
+        return false;
+    HHOOK installed = SetWindowsHookExA(WH_CALLWNDPROC, hook, library, thread);
+    if (!installed)
+        return false;
+    probeReplied = false;
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(target, RegisterWindowMessageA(ProbeMessageName), query,
+                        reinterpret_cast<LPARAM>(ReplyWindow()), SMTO_NORMAL, SendTimeoutMs, &ignored);
+    UnhookWindowsHookEx(installed);
+    reply = probeReply;
+    return probeReplied;
+}
+
+template <typename T> static bool Take(const std::string& reply, size_t& at, T& value)
+{
+    if (at + sizeof value > reply.size())
+        return false;
+    std::memcpy(&value, reply.data() + at, sizeof value);
+    at += sizeof value;
+    return true;
+}
+
+bool ReadPopupMenu(HWND menuWindow, std::vector<MenuItem>& items)
+{
+    std::string reply;
+    items.clear();
+    if (!Probe(menuWindow, ProbeMenuItems, reply))
+        return false;
+    size_t at = 0;
+    ProbeMenuRecord record;
+    while (Take(reply, at, record)) {
+        if (at + record.textLength > reply.size())
+            return false;
+        MenuItem item;
+        item.id = record.id;
+        item.state = record.state;
+        item.type = record.type;
+        item.text = reply.substr(at, record.textLength);
+        at += record.textLength;
+        items.push_back(item);
+    }
+    return at == reply.size();
+}
+
+bool ReadControlFont(HWND control, FontReading& reading)
+{
+    std::string reply;
+    size_t at = 0;
+    ProbeFontRecord record;
+    if (!Probe(control, ProbeFont, reply) || !Take(reply, at, record))
+        return false;
+    record.stockFace[sizeof record.stockFace - 1] = '\0';
+    record.charFormatFace[sizeof record.charFormatFace - 1] = '\0';
+    reading.font = record.font;
+    reading.stockGuiFont = record.stockGuiFont;
+    reading.stockFace = record.stockFace;
+    reading.stockTwips = record.stockTwips;
+    reading.richEdit = record.richEdit != 0;
+    reading.charFormatFace = record.charFormatFace;
+    reading.charFormatTwips = record.charFormatTwips;
+    return true;
+}
+
+HWND VisiblePopupMenu(DWORD processId)
+{
+    for (HWND window : TopLevelWindows(processId, "#32768"))
+        if (IsWindowVisible(window))
+            return window;
+    return nullptr;
+}
+
+// ---- windows created by a process ----
+
+static CreateWatch* activeWatch;
+
+static void CALLBACK OnCreate(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
+{
+    if (activeWatch && object == OBJID_WINDOW && window)
+        activeWatch->created.push_back({ window, ClassOf(window) });
+}
+
+testing::AssertionResult WatchCreatedWindows(CreateWatch& watch, DWORD processId)
+{
+    StopWatching(watch);
+    watch.created.clear();
+    watch.hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, OnCreate, processId, 0,
+                                 WINEVENT_OUTOFCONTEXT);
+    if (!watch.hook)
+        return testing::AssertionFailure() << "SetWinEventHook failed (error " << GetLastError() << ")";
+    activeWatch = &watch;
+    return testing::AssertionSuccess();
+}
+
+void StopWatching(CreateWatch& watch)
+{
+    if (!watch.hook)
+        return;
+    PumpMessages();
+    UnhookWinEvent(watch.hook);
+    watch.hook = nullptr;
+    if (activeWatch == &watch)
+        activeWatch = nullptr;
+}
+
+CreateWatch::~CreateWatch() { StopWatching(*this); }
+
+size_t CreatedOfClass(const CreateWatch& watch, const char* className)
+{
+    size_t count = 0;
+    for (const auto& created : watch.created)
+        count += created.className == className;
+    return count;
+}

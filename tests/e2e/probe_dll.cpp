@@ -1,0 +1,79 @@
+// The probe DLL: a WH_CALLWNDPROC hook that the driver sets on the program's thread, so that the
+// queries of probe.h run inside the program's process (Wine gives 0 for WM_GETFONT across processes
+// and does not let one process read another's menus). The answer goes back by WM_COPYDATA.
+#include <windows.h>
+#include <richedit.h>
+
+#include <string>
+
+#include "probe.h"
+
+static void AppendBytes(std::string& reply, const void* data, size_t size)
+{
+    reply.append(static_cast<const char*>(data), size);
+}
+
+static std::string MenuItems(HWND menuWindow)
+{
+    std::string reply;
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+    int count = menu ? GetMenuItemCount(menu) : 0;
+    for (int position = 0; position < count; position++) {
+        char text[1024] = "";
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID | MIIM_STATE | MIIM_FTYPE | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = sizeof text;
+        if (!GetMenuItemInfoA(menu, position, TRUE, &info))
+            continue;
+        ProbeMenuRecord record = { info.wID, info.fState, info.fType, static_cast<uint32_t>(lstrlenA(text)) };
+        AppendBytes(reply, &record, sizeof record);
+        reply.append(text, record.textLength);
+    }
+    return reply;
+}
+
+static std::string Font(HWND window)
+{
+    ProbeFontRecord record = {};
+    HGDIOBJ stock = GetStockObject(DEFAULT_GUI_FONT);
+    record.font = static_cast<uint32_t>(SendMessageA(window, WM_GETFONT, 0, 0));
+    record.stockGuiFont = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(stock));
+    LOGFONTA logical = {};
+    GetObjectA(stock, sizeof logical, &logical);
+    lstrcpynA(record.stockFace, logical.lfFaceName, sizeof record.stockFace);
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    record.stockTwips = MulDiv(logical.lfHeight < 0 ? -logical.lfHeight : logical.lfHeight, 1440, dpi);
+    char className[64] = "";
+    GetClassNameA(window, className, sizeof className);
+    record.richEdit = CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, className, 8, "RichEdit", 8) == CSTR_EQUAL;
+    if (record.richEdit) {
+        CHARFORMATA format = {};
+        format.cbSize = sizeof format;
+        SendMessageA(window, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+        lstrcpynA(record.charFormatFace, format.szFaceName, sizeof record.charFormatFace);
+        record.charFormatTwips = format.yHeight;
+    }
+    std::string reply;
+    AppendBytes(reply, &record, sizeof record);
+    return reply;
+}
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    static UINT probeMessage = RegisterWindowMessageA(ProbeMessageName);
+    const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == probeMessage) {
+        std::string reply = sent->wParam == ProbeMenuItems ? MenuItems(sent->hwnd)
+                            : sent->wParam == ProbeFont    ? Font(sent->hwnd)
+                                                           : std::string();
+        COPYDATASTRUCT data = { static_cast<ULONG_PTR>(sent->wParam), static_cast<DWORD>(reply.size()),
+                                const_cast<char*>(reply.data()) };
+        SendMessageA(reinterpret_cast<HWND>(sent->lParam), WM_COPYDATA, reinterpret_cast<WPARAM>(sent->hwnd),
+                     reinterpret_cast<LPARAM>(&data));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}

@@ -1,0 +1,229 @@
+// Starting, watching and ending brindelle.exe, and the copy of it that cannot create its window.
+#include "e2e.h"
+
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <cstring>
+
+const char MainWindowClass[] = "BrindelleWindow";
+const char MutexName[] = "Brindelle";
+
+static std::string exePath;
+
+void SetExePath(const std::string& path) { exePath = path; }
+const std::string& ExePath() { return exePath; }
+
+std::string DriverDirectory()
+{
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string directory = path;
+    return directory.substr(0, directory.find_last_of("\\/"));
+}
+
+std::string Hex(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(value));
+    return text;
+}
+
+void PumpMessages()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (condition())
+            return true;
+        if (GetTickCount() - start >= timeoutMs)
+            return condition();
+        PumpMessages();
+        Sleep(10);
+    }
+}
+
+Program::~Program() { EndProgram(*this); }
+
+testing::AssertionResult Launch(Program& program, const LaunchOptions& options)
+{
+    const std::string& exe = options.exePath.empty() ? exePath : options.exePath;
+    program.commandLine = !options.commandLine.empty() ? options.commandLine
+                          : "\"" + exe + "\"" + (options.parameters.empty() ? "" : " " + options.parameters);
+    std::vector<char> line(program.commandLine.begin(), program.commandLine.end());
+    line.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    DWORD flags = options.suspended ? CREATE_SUSPENDED : 0;
+    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup,
+                        &program.info))
+        return testing::AssertionFailure() << "CreateProcessA failed (error " << GetLastError()
+                                           << ") for the command line [" << program.commandLine << "]";
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Launch(Program& program, const std::string& parameters)
+{
+    LaunchOptions options;
+    options.parameters = parameters;
+    return Launch(program, options);
+}
+
+bool IsRunning(const Program& program)
+{
+    return program.info.hProcess && WaitForSingleObject(program.info.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+static std::string Describe(const Program& program)
+{
+    return "process " + std::to_string(program.info.dwProcessId) + " [" + program.commandLine + "]";
+}
+
+testing::AssertionResult WaitForMainWindow(Program& program, DWORD timeoutMs)
+{
+    HWND found = nullptr;
+    bool shown = WaitUntil([&] {
+        std::vector<HWND> windows = TopLevelWindows(program.info.dwProcessId, MainWindowClass);
+        found = windows.empty() ? nullptr : windows.front();
+        return (found && IsWindowVisible(found)) || !IsRunning(program);
+    }, timeoutMs);
+    if (!shown || !found || !IsWindowVisible(found)) {
+        DWORD code = 0;
+        GetExitCodeProcess(program.info.hProcess, &code);
+        return testing::AssertionFailure()
+               << "no visible " << MainWindowClass << " window of " << Describe(program) << " after " << timeoutMs
+               << " ms; " << (IsRunning(program) ? "still running" : "it ended with exit code " + std::to_string(code));
+    }
+    program.main = found;
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult WaitUntilReady(Program& program, DWORD timeoutMs)
+{
+    testing::AssertionResult shown = WaitForMainWindow(program, timeoutMs);
+    if (!shown)
+        return shown;
+    // Start-up first waits for input once the list is filled; the list has the focus from then on.
+    DWORD idle = WaitForInputIdle(program.info.hProcess, timeoutMs);
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(program.main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &ignored);
+    if (!WaitUntil([&] { return FocusedControlId(program) == ListId; }, timeoutMs))
+        return testing::AssertionFailure() << "the list control of " << Describe(program) << " never had the focus "
+                                           << "(WaitForInputIdle gave " << idle << "; focused control id "
+                                           << FocusedControlId(program) << ")";
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult WaitForExit(Program& program, DWORD expectedCode, DWORD timeoutMs)
+{
+    if (!program.info.hProcess)
+        return testing::AssertionFailure() << "the program was never started";
+    if (!WaitUntil([&] { return !IsRunning(program); }, timeoutMs))
+        return testing::AssertionFailure() << Describe(program) << " still runs " << timeoutMs
+                                           << " ms later; expected it to end with exit code " << expectedCode;
+    DWORD code = 0;
+    GetExitCodeProcess(program.info.hProcess, &code);
+    if (code != expectedCode)
+        return testing::AssertionFailure() << Describe(program) << " ended with exit code " << code << " (0x"
+                                           << std::hex << code << std::dec << "), expected " << expectedCode;
+    return testing::AssertionSuccess();
+}
+
+bool MutexExists()
+{
+    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, MutexName);
+    if (mutex)
+        CloseHandle(mutex);
+    return mutex != nullptr;
+}
+
+testing::AssertionResult EndedCleanly(Program& program, DWORD timeoutMs)
+{
+    testing::AssertionResult ended = WaitForExit(program, 0, timeoutMs);
+    if (!ended)
+        return ended;
+    // Other instances of the case may still hold it; callers end those first.
+    if (!WaitUntil([] { return !MutexExists(); }, timeoutMs))
+        return testing::AssertionFailure() << "the mutex \"" << MutexName << "\" still exists after "
+                                           << Describe(program) << " ended";
+    return testing::AssertionSuccess();
+}
+
+void EndProgram(Program& program)
+{
+    if (!program.info.hProcess)
+        return;
+    if (IsRunning(program)) {
+        TerminateProcess(program.info.hProcess, 0xDEAD);
+        WaitForSingleObject(program.info.hProcess, DefaultTimeoutMs);
+    }
+    CloseHandle(program.info.hProcess);
+    CloseHandle(program.info.hThread);
+    program.info = {};
+    program.main = nullptr;
+}
+
+static bool IsBrindelleImage(const char* name)
+{
+    return !_strnicmp(name, "brindelle", 9) && std::strstr(name, "_e2e") == nullptr;
+}
+
+void EndStrayPrograms()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        if (!IsBrindelleImage(entry.szExeFile) || entry.th32ProcessID == GetCurrentProcessId())
+            continue;
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+            std::fprintf(stderr, "[e2e] ending stray %s (process %lu)\n", entry.szExeFile, entry.th32ProcessID);
+            TerminateProcess(process, 0xDEAD);
+            WaitForSingleObject(process, DefaultTimeoutMs);
+            CloseHandle(process);
+        }
+    }
+    CloseHandle(snapshot);
+}
+
+// ---- the copy that cannot load a rich edit ----
+
+// Wine keeps WINEDLLOVERRIDES of a CreateProcessA environment out of the child, but honours
+// per-application overrides in the registry, keyed by the exe's file name: hence a renamed copy.
+static const char CrippledName[] = "brindelle-norichedit.exe";
+
+testing::AssertionResult MakeExeWithoutRichEdit(CrippledExe& exe)
+{
+    char temp[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, temp);
+    exe.path = std::string(temp) + CrippledName;
+    if (!CopyFileA(exePath.c_str(), exe.path.c_str(), FALSE))
+        return testing::AssertionFailure() << "cannot copy " << exePath << " to " << exe.path << " (error "
+                                           << GetLastError() << ")";
+    exe.appKey = std::string("Software\\Wine\\AppDefaults\\") + CrippledName;
+    HKEY key;
+    std::string overrides = exe.appKey + "\\DllOverrides";
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, overrides.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr))
+        return testing::AssertionFailure() << "cannot create HKCU\\" << overrides;
+    // An empty load order disables the library.
+    for (const char* library : { "riched20", "riched32" })
+        RegSetValueExA(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+    RegCloseKey(key);
+    return testing::AssertionSuccess();
+}
+
+CrippledExe::~CrippledExe()
+{
+    if (!appKey.empty())
+        RegDeleteTreeA(HKEY_CURRENT_USER, appKey.c_str());
+    if (!path.empty())
+        DeleteFileA(path.c_str());
+}
