@@ -76,6 +76,11 @@ static INPUT MouseInput(POINT screen, DWORD flags)
 
 testing::AssertionResult MoveMouse(POINT screen)
 {
+    // SetCursorPos moves the desktop's pointer for every process; the move event after it makes the
+    // window under the pointer see it, as a user's hand would.
+    // A step beside it first, so that a pointer already there still moves.
+    SetCursorPos(screen.x + 1, screen.y + 1);
+    SetCursorPos(screen.x, screen.y);
     INPUT move = MouseInput(screen, MOUSEEVENTF_MOVE);
     SendInput(1, &move, sizeof move);
     POINT at = {};
@@ -90,9 +95,14 @@ testing::AssertionResult Click(POINT screen, bool right)
     testing::AssertionResult moved = MoveMouse(screen);
     if (!moved)
         return moved;
-    INPUT press[2] = { MouseInput(screen, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
-                       MouseInput(screen, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP) };
-    SendInput(2, press, sizeof(INPUT));
+    // Press and release as two events apart, as a hand does: a button takes the capture on the press.
+    INPUT down = {}, up = {};
+    down.type = up.type = INPUT_MOUSE;
+    down.mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    up.mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &down, sizeof down);
+    WaitUntil([] { return false; }, 50);
+    SendInput(1, &up, sizeof up);
     return testing::AssertionSuccess();
 }
 
