@@ -1,2 +1,631 @@
 // The window list on a desktop of fixture windows, and the actions on the selected window.
 #include "e2e.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <map>
+
+static uint32_t Handle(HWND window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }
+
+static const char MinimizedSuffix[] = " - R\xE9" "duit";
+static const char MaximizedSuffix[] = " - Maximis\xE9";
+static const char OwnTitle[] = "Liste de fen\xEAtre active";
+
+static int IndexOf(const std::vector<ListItem>& items, HWND window)
+{
+    for (size_t i = 0; i < items.size(); i++)
+        if (items[i].data == Handle(window))
+            return static_cast<int>(i);
+    return -1;
+}
+
+static std::string Labels(const std::vector<ListItem>& items)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += "[" + item.text + "] ";
+    return text;
+}
+
+// Waits until the list shows the window with this label (with no label: does not list it) and has
+// item 0 selected, as every rebuild leaves it.
+static testing::AssertionResult WaitForRebuiltList(HWND list, HWND window, const std::string* label)
+{
+    std::vector<ListItem> items;
+    bool rebuilt = WaitUntil([&] {
+        items = ListItems(list);
+        int at = IndexOf(items, window);
+        bool shown = label ? at >= 0 && items[at].text == *label : at < 0;
+        return shown && ListSelectedIndex(list) == 0;
+    });
+    if (rebuilt)
+        return testing::AssertionSuccess();
+    int at = IndexOf(items, window);
+    return testing::AssertionFailure() << "expected " << (label ? "[" + *label + "] listed" : std::string("no item"))
+                                       << " for window " << window << " and item 0 selected; saw "
+                                       << (at < 0 ? std::string("it not listed") : "it as [" + items[at].text + "]")
+                                       << ", selected item " << ListSelectedIndex(list) << ", list " << Labels(items);
+}
+
+// Moves the selection with the arrow keys, one item at a time, to the item at this index.
+static testing::AssertionResult SelectIndex(Program& program, int index)
+{
+    HWND list = Control(program, ListId);
+    int at = ListSelectedIndex(list);
+    if (at < 0)
+        return testing::AssertionFailure() << "no item selected to move from";
+    while (at != index) {
+        int next = at < index ? at + 1 : at - 1;
+        testing::AssertionResult pressed = PressKey(program.main, at < index ? VK_DOWN : VK_UP);
+        if (!pressed)
+            return pressed;
+        if (!WaitUntil([&] { return ListSelectedIndex(list) == next; }))
+            return testing::AssertionFailure() << "an arrow key from item " << at << " should select item " << next
+                                               << "; item " << ListSelectedIndex(list) << " is selected";
+        at = next;
+    }
+    return testing::AssertionSuccess();
+}
+
+// An entry's label rectangle on the screen, asked of the list in its own process's memory.
+static bool ItemRectOnScreen(HWND list, int index, RECT& rect)
+{
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, ProcessOf(list));
+    if (!process)
+        return false;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof rect, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    rect = { LVIR_LABEL, 0, 0, 0 };
+    DWORD_PTR answered = 0;
+    bool read = remote && WriteProcessMemory(process, remote, &rect, sizeof rect, nullptr) &&
+                SendMessageTimeoutA(list, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG,
+                                    5000, &answered) &&
+                answered && ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr);
+    if (remote)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (read)
+        MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return read;
+}
+
+static POINT OnItemText(const RECT& rect) { return { rect.left + 6, (rect.top + rect.bottom) / 2 }; }
+
+enum Opening { ByShiftF10, ByMenuKey, ByRightClick };
+
+static const struct {
+    Opening way;
+    const char* name;
+} Openings[] = {
+    { ByShiftF10,   "Shift+F10" },
+    { ByMenuKey,    "context-menu key" },
+    { ByRightClick, "right-click on the entry" },
+};
+
+// Opens the popup menu; a right-click aims at the entry at this index.
+static testing::AssertionResult OpenPopup(Program& program, Opening way, int index, HWND& menu)
+{
+    testing::AssertionResult done = testing::AssertionSuccess();
+    if (way == ByRightClick) {
+        RECT rect;
+        if (!ItemRectOnScreen(Control(program, ListId), index, rect))
+            return testing::AssertionFailure() << "cannot read the rectangle of item " << index;
+        done = MakeForeground(program.main);
+        if (done)
+            done = Click(OnItemText(rect), true);
+    } else {
+        done = PressKey(program.main, way == ByShiftF10 ? VK_F10 : VK_APPS, way == ByShiftF10 ? Shift : NoModifier);
+    }
+    if (!done)
+        return done;
+    if (!WaitUntil([&] { return (menu = VisiblePopupMenu(program.info.dwProcessId)) != nullptr; }))
+        return testing::AssertionFailure() << "no popup menu opened";
+    return testing::AssertionSuccess();
+}
+
+// Chooses the item at this position (1 for the first) as a user does: arrows down to it, then Enter.
+static testing::AssertionResult ChoosePopupItem(Program& program, HWND menu, int position)
+{
+    for (int i = 0; i < position; i++)
+        SendKey(VK_DOWN);
+    std::vector<MenuItem> items;
+    bool highlighted = WaitUntil([&] {
+        return ReadPopupMenu(menu, items) && static_cast<int>(items.size()) >= position &&
+               (items[position - 1].state & MFS_HILITE);
+    });
+    if (!highlighted)
+        return testing::AssertionFailure() << position << " presses of the down arrow did not highlight item "
+                                           << position << " of the popup menu";
+    SendKey(VK_RETURN);
+    if (!WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); }))
+        return testing::AssertionFailure() << "the popup menu stayed open after Enter";
+    return testing::AssertionSuccess();
+}
+
+// ---- the list ----
+
+// Read as its first 255 characters, which end in spaces, then trimmed.
+static const std::string LongTitle = " " + std::string(249, 'A') + std::string(5, ' ') + std::string(45, 'B');
+
+static const struct {
+    std::string title;
+    DWORD exStyle;
+    int show;
+    DWORD added;         // style bits set once it is shown
+    bool listed;
+    std::string label;
+} ListedCases[] = {
+    /* title                                      exStyle            show              added        listed  label, topmost first */
+    { "Plain fixture",                            0,                 SW_SHOWNORMAL,    0,           true,   "Plain fixture" },
+    { "Hidden fixture",                           0,                 SW_HIDE,          0,           false,  "" },
+    { "Tool window fixture",                      WS_EX_TOOLWINDOW,  SW_SHOWNORMAL,    0,           false,  "" },
+    { "  Minimized fixture  ",                    0,                 SW_SHOWMINIMIZED, 0,           true,   "Minimized fixture" + std::string(MinimizedSuffix) },
+    { "  Maximized fixture  ",                    0,                 SW_SHOWMAXIMIZED, 0,           true,   "Maximized fixture" + std::string(MaximizedSuffix) },
+    { OwnTitle,                                   0,                 SW_SHOWNORMAL,    0,           false,  "" },
+    { "liste de fen\xEAtre active",               0,                 SW_SHOWNORMAL,    0,           true,   "liste de fen\xEAtre active" },
+    { std::string(" ") + OwnTitle + " ",          0,                 SW_SHOWNORMAL,    0,           true,   OwnTitle },
+    { "",                                         0,                 SW_SHOWNORMAL,    0,           false,  "" },
+    // Tested untrimmed, so not empty: listed with an empty label, or the state word alone.
+    { "   ",                                      0,                 SW_SHOWNORMAL,    0,           true,   "" },
+    { "  ",                                       0,                 SW_SHOWMINIMIZED, 0,           true,   MinimizedSuffix },
+    // Both state bits: the maximized word wins.
+    { "  Both states  ",                          0,                 SW_SHOWMINIMIZED, WS_MAXIMIZE, true,   "Both states" + std::string(MaximizedSuffix) },
+    { "\tTabs stay\t",                            0,                 SW_SHOWNORMAL,    0,           true,   "\tTabs stay\t" },
+    { "Line one\nline two",                       0,                 SW_SHOWNORMAL,    0,           true,   "Line one\nline two" },
+    { LongTitle,                                  0,                 SW_SHOWNORMAL,    0,           true,   std::string(249, 'A') },
+};
+
+TEST(WindowList, LabelsAndHandlesFollowTheFixturesInZOrder)
+{
+    std::vector<std::unique_ptr<Fixture>> fixtures;
+    std::vector<HWND> topFirst;
+    for (const auto& row : ListedCases) {
+        fixtures.push_back(std::make_unique<Fixture>());
+        FixtureOptions options;
+        options.title = row.title;
+        options.exStyle = row.exStyle;
+        options.show = row.show;
+        ASSERT_TRUE(OpenFixture(*fixtures.back(), options));
+        HWND window = fixtures.back()->window;
+        if (row.added) {
+            SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(StyleOf(window) | row.added));
+            ASSERT_EQ(Hex(StyleOf(window) & row.added), Hex(row.added)) << "the style of [" << row.title << "]";
+        }
+        topFirst.push_back(window);
+    }
+    // Stacked so that the table's first row is the topmost, whatever showing them did to the order.
+    for (auto window = topFirst.rbegin(); window != topFirst.rend(); ++window)
+        SetWindowPos(*window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    std::vector<HWND> stacked;
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+        if (std::find(topFirst.begin(), topFirst.end(), window) != topFirst.end())
+            stacked.push_back(window);
+    ASSERT_EQ(stacked, topFirst) << "the fixtures could not be stacked in the table's order";
+
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    HWND list = Control(program, ListId);
+    std::vector<ListItem> items = ListItems(list);
+    ASSERT_FALSE(items.empty());
+
+    std::map<uint32_t, int> seen;
+    for (const auto& item : items)
+        EXPECT_EQ(++seen[item.data], 1) << "handle " << Hex(item.data) << " [" << item.text << "] listed twice";
+
+    // The fixtures' items in list order against the table's listed rows, in table order.
+    std::vector<std::string> expected, listed;
+    for (size_t i = 0; i < fixtures.size(); i++) {
+        const auto& row = ListedCases[i];
+        int at = IndexOf(items, fixtures[i]->window);
+        if (row.listed)
+            expected.push_back(row.label);
+        else
+            EXPECT_LT(at, 0) << "the fixture titled [" << row.title << "] should not be listed, yet item " << at
+                             << " is [" << (at >= 0 ? items[at].text : "") << "]";
+    }
+    for (const auto& item : items)
+        for (const auto& fixture : fixtures)
+            if (item.data == Handle(fixture->window))
+                listed.push_back(item.text);
+    EXPECT_EQ(listed, expected) << "the fixtures' labels in list order; the whole list: " << Labels(items);
+
+    EXPECT_EQ(ListSelectedIndex(list), 0);
+    EXPECT_EQ(items[0].state, static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
+    for (size_t i = 1; i < items.size(); i++)
+        EXPECT_EQ(items[i].state, 0u) << "item " << i << " [" << items[i].text << "]";
+}
+
+TEST(WindowList, ArrowsMoveTheSelectionAndF5RebuildsTheList)
+{
+    Fixture first, second, third;
+    ASSERT_TRUE(OpenFixture(first, { "First fixture" }));
+    ASSERT_TRUE(OpenFixture(second, { "Second fixture" }));
+    ASSERT_TRUE(OpenFixture(third, { "Third fixture" }));
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    HWND list = Control(program, ListId);
+    ASSERT_GE(ListItems(list).size(), 3u);
+
+    const struct {
+        WORD key;
+        int selected;
+    } Moves[] = {
+        /* key      selected after it */
+        { VK_DOWN,  1 },
+        { VK_DOWN,  2 },
+        { VK_UP,    1 },
+    };
+    for (const auto& move : Moves) {
+        ASSERT_TRUE(PressKey(program.main, move.key));
+        EXPECT_TRUE(WaitUntil([&] { return ListSelectedIndex(list) == move.selected; }))
+            << "expected item " << move.selected << " selected, saw " << ListSelectedIndex(list);
+    }
+    std::vector<ListItem> items = ListItems(list);
+    for (size_t i = 0; i < items.size(); i++)
+        EXPECT_EQ(items[i].state & LVIS_SELECTED, i == 1 ? static_cast<UINT>(LVIS_SELECTED) : 0u) << "item " << i;
+
+    // The list is not kept up to date by itself: a new window and a closed one wait for F5.
+    Fixture late;
+    ASSERT_TRUE(OpenFixture(late, { "Fixture opened after start-up" }));
+    AskFixtureToClose(first);
+    ASSERT_TRUE(WaitUntil([&] { return FixtureGone(first); }));
+    items = ListItems(list);
+    EXPECT_LT(IndexOf(items, late.window), 0) << "listed before any refresh";
+    EXPECT_GE(IndexOf(items, first.window), 0) << "dropped before any refresh";
+    EXPECT_EQ(ListSelectedIndex(list), 1);
+
+    ASSERT_TRUE(PressKey(program.main, VK_F5));
+    std::string lateLabel = late.options.title;
+    ASSERT_TRUE(WaitForRebuiltList(list, late.window, &lateLabel));
+    items = ListItems(list);
+    EXPECT_LT(IndexOf(items, first.window), 0) << "the closed fixture is still listed: " << Labels(items);
+    int lateAt = IndexOf(items, late.window), thirdAt = IndexOf(items, third.window),
+        secondAt = IndexOf(items, second.window);
+    EXPECT_TRUE(lateAt < thirdAt && thirdAt < secondAt)
+        << "expected the new fixture, then the third, then the second, topmost first; list " << Labels(items);
+    EXPECT_EQ(items[0].state, static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
+    EXPECT_TRUE(IsRunning(program));
+}
+
+// ---- switching ----
+
+enum SwitchWay { ByEnter, ByClickingTheButton, BySpaceOnTheButton };
+
+static testing::AssertionResult PressSwitch(Program& program, SwitchWay way)
+{
+    if (way == ByEnter)
+        return PressKey(program.main, VK_RETURN);
+    if (way == ByClickingTheButton) {
+        testing::AssertionResult foreground = MakeForeground(program.main);
+        return foreground ? Click(CentreOf(Control(program, SwitchId))) : foreground;
+    }
+    testing::AssertionResult pressed = PressKey(program.main, VK_TAB);
+    if (!pressed)
+        return pressed;
+    if (!WaitUntil([&] { return FocusedControlId(program) == SwitchId; }))
+        return testing::AssertionFailure() << "Tab from the list focused control " << FocusedControlId(program)
+                                           << ", not the switch button";
+    return PressKey(program.main, VK_SPACE);
+}
+
+static const struct {
+    const char* name;
+    SwitchWay way;
+    int show;          // the target's state before the switch
+    bool zoomed;       // its state after: never minimized, maximized only if it was
+} SwitchCases[] = {
+    /* name                          way                   show              zoomed after */
+    { "Enter, normal window",        ByEnter,              SW_SHOWNORMAL,    false },
+    { "Enter, minimized window",     ByEnter,              SW_SHOWMINIMIZED, false },
+    { "Enter, maximized window",     ByEnter,              SW_SHOWMAXIMIZED, true },
+    { "button clicked, minimized",   ByClickingTheButton,  SW_SHOWMINIMIZED, false },
+    { "Space on the button, normal", BySpaceOnTheButton,   SW_SHOWNORMAL,    false },
+};
+
+static void SwitchTo(const char* name, SwitchWay way, int show, bool zoomed)
+{
+    SCOPED_TRACE(name);
+    FixtureOptions target;
+    target.title = "Switching target";
+    target.show = show;
+    Fixture fixture, cover;
+    ASSERT_TRUE(OpenFixture(fixture, target));
+    ASSERT_TRUE(OpenFixture(cover, { "Fixture above the target" }));   // so that the target is not item 0
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    int at = IndexOf(ListItems(Control(program, ListId)), fixture.window);
+    ASSERT_GT(at, 0) << "the target should be listed below the cover";
+    ASSERT_TRUE(SelectIndex(program, at));
+
+    ASSERT_TRUE(PressSwitch(program, way));
+    EXPECT_TRUE(EndedCleanly(program));
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == fixture.window; }))
+        << "the foreground is " << GetForegroundWindow() << " [" << WindowText(GetForegroundWindow())
+        << "], not the target " << fixture.window;
+    EXPECT_FALSE(IsIconic(fixture.window)) << "the target is still minimized";
+    EXPECT_EQ(IsZoomed(fixture.window) != FALSE, zoomed);
+    EXPECT_FALSE(IsIconic(cover.window));
+}
+
+TEST(Switching, BringsTheSelectedWindowForwardRestoredAndEnds)
+{
+    for (const auto& row : SwitchCases)
+        SwitchTo(row.name, row.way, row.show, row.zoomed);
+}
+
+TEST(Switching, EnterOnAWindowClosedSinceTheRefreshJustEnds)
+{
+    Fixture gone, cover;
+    ASSERT_TRUE(OpenFixture(gone, { "Fixture closed after the refresh" }));
+    ASSERT_TRUE(OpenFixture(cover, { "Fixture that stays" }));
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    HWND list = Control(program, ListId);
+    int at = IndexOf(ListItems(list), gone.window);
+    ASSERT_GT(at, 0);
+    ASSERT_TRUE(SelectIndex(program, at));
+    AskFixtureToClose(gone);
+    ASSERT_TRUE(WaitUntil([&] { return FixtureGone(gone); }));
+    ASSERT_EQ(IndexOf(ListItems(list), gone.window), at) << "the list changed without a refresh";
+
+    ASSERT_TRUE(PressKey(program.main, VK_RETURN));
+    EXPECT_TRUE(EndedCleanly(program));
+    EXPECT_FALSE(IsIconic(cover.window));
+    EXPECT_FALSE(IsZoomed(cover.window));
+    EXPECT_TRUE(IsWindowVisible(cover.window));
+    EXPECT_EQ(cover.closeRequests, 0);
+}
+
+// ---- minimize all ----
+
+static testing::AssertionResult PressMinimizeAll(Program& program, bool click)
+{
+    if (click) {
+        testing::AssertionResult foreground = MakeForeground(program.main);
+        return foreground ? Click(CentreOf(Control(program, MinimizeAllId))) : foreground;
+    }
+    for (int tab = 0; tab < 2; tab++) {
+        testing::AssertionResult pressed = PressKey(program.main, VK_TAB);
+        if (!pressed)
+            return pressed;
+    }
+    if (!WaitUntil([&] { return FocusedControlId(program) == MinimizeAllId; }))
+        return testing::AssertionFailure() << "two Tabs from the list focused control " << FocusedControlId(program)
+                                           << ", not the minimize-all button";
+    return PressKey(program.main, VK_SPACE);
+}
+
+TEST(MinimizeAll, MinimizesTheListedWindowsOnlyAndEnds)
+{
+    for (bool click : { true, false }) {
+        SCOPED_TRACE(click ? "button clicked" : "Space on the button");
+        Fixture normal, maximized, hidden, manager;
+        ASSERT_TRUE(OpenFixture(normal, { "Listed normal fixture" }));
+        FixtureOptions options;
+        options.title = "Listed maximized fixture";
+        options.show = SW_SHOWMAXIMIZED;
+        ASSERT_TRUE(OpenFixture(maximized, options));
+        options.title = "Hidden fixture";
+        options.show = SW_HIDE;
+        ASSERT_TRUE(OpenFixture(hidden, options));
+        // A tool window: not listed, yet noted as the program manager, which minimize all brings forward.
+        options.title = "PROGRAM manager";
+        options.show = SW_SHOWNORMAL;
+        options.exStyle = WS_EX_TOOLWINDOW;
+        ASSERT_TRUE(OpenFixture(manager, options));
+        Program program;
+        ASSERT_TRUE(Launch(program));
+        ASSERT_TRUE(WaitUntilReady(program));
+        std::vector<ListItem> items = ListItems(Control(program, ListId));
+        ASSERT_GE(IndexOf(items, normal.window), 0) << Labels(items);
+        ASSERT_GE(IndexOf(items, maximized.window), 0) << Labels(items);
+        Fixture late;   // after the last refresh: left alone
+        ASSERT_TRUE(OpenFixture(late, { "Fixture opened after start-up" }));
+
+        ASSERT_TRUE(PressMinimizeAll(program, click));
+        EXPECT_TRUE(EndedCleanly(program));
+        EXPECT_TRUE(WaitUntil([&] { return IsIconic(normal.window) && IsIconic(maximized.window); }))
+            << "minimized: normal " << IsIconic(normal.window) << ", maximized " << IsIconic(maximized.window);
+        EXPECT_FALSE(IsIconic(manager.window)) << "the tool window was minimized";
+        EXPECT_FALSE(IsIconic(hidden.window)) << "the hidden window was minimized";
+        EXPECT_FALSE(IsWindowVisible(hidden.window)) << "the hidden window was shown";
+        EXPECT_FALSE(IsIconic(late.window)) << "a window opened after the refresh was minimized";
+        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == manager.window; }))
+            << "the foreground is " << GetForegroundWindow() << " [" << WindowText(GetForegroundWindow())
+            << "], not the program manager " << manager.window;
+    }
+}
+
+// ---- the popup menu ----
+
+static const DWORD Boxes = WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME;
+
+static const struct {
+    const char* name;
+    DWORD style;
+    int show;
+    bool grayed[3];   // minimize (8), restore (9), maximize (10)
+} MenuStateCases[] = {
+    /* name                                 style                                                  show              8      9      10 */
+    { "overlapped window",                  WS_OVERLAPPEDWINDOW,                                   SW_SHOWNORMAL,    { false, false, false } },
+    { "dialog box",                         WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,    SW_SHOWNORMAL,    { true,  true,  true } },
+    // Restore follows the sizing border, not the minimized state.
+    { "minimize box only, minimized",       WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,              SW_SHOWMINIMIZED, { false, true,  true } },
+    { "sizing border only",                 WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,               SW_SHOWNORMAL,    { true,  false, true } },
+    { "maximize box only",                  WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX,              SW_SHOWNORMAL,    { true,  true,  false } },
+};
+
+static const UINT PopupIds[] = { 8, 9, 10, 11, 6, 5 };
+
+static void CheckMenuStates(HWND menu, const bool (&grayed)[3])
+{
+    std::vector<MenuItem> items;
+    ASSERT_TRUE(ReadPopupMenu(menu, items)) << "the probe DLL did not answer";
+    ASSERT_EQ(items.size(), std::size(PopupIds));
+    for (size_t i = 0; i < items.size(); i++) {
+        bool expected = i < 3 && grayed[i];
+        EXPECT_EQ(items[i].id, PopupIds[i]);
+        EXPECT_EQ((items[i].state & MFS_GRAYED) != 0, expected)
+            << "item " << i + 1 << " (command " << items[i].id << ") expected " << (expected ? "grayed" : "enabled")
+            << ", state " << Hex(items[i].state);
+    }
+}
+
+static void CheckPopupStates(const char* name, DWORD style, int show, const bool (&grayed)[3])
+{
+    SCOPED_TRACE(name);
+    FixtureOptions options;
+    options.title = "Fixture for the popup states";
+    options.style = style;
+    options.show = show;
+    Fixture target, decoy;
+    ASSERT_TRUE(OpenFixture(target, options));
+    // Above it, with the boxes it lacks: a menu read for the wrong window differs in every window item.
+    FixtureOptions opposite;
+    opposite.title = "Fixture with the opposite boxes";
+    opposite.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | (~style & Boxes);
+    ASSERT_TRUE(OpenFixture(decoy, opposite));
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    HWND list = Control(program, ListId);
+    int at = IndexOf(ListItems(list), target.window);
+    ASSERT_GT(at, 0) << "the target should be listed below the decoy";
+
+    for (const auto& opening : Openings) {
+        SCOPED_TRACE(opening.name);
+        if (opening.way == ByRightClick) {
+            // From item 0, so that the click itself must select the entry.
+            ASSERT_TRUE(PressKey(program.main, VK_F5));
+            ASSERT_TRUE(WaitUntil([&] { return ListSelectedIndex(list) == 0; }));
+            at = IndexOf(ListItems(list), target.window);
+        } else {
+            ASSERT_TRUE(SelectIndex(program, at));
+        }
+        HWND menu = nullptr;
+        ASSERT_TRUE(OpenPopup(program, opening.way, at, menu));
+        EXPECT_EQ(ListSelectedIndex(list), at) << "the entry under the pointer is not the selected one";
+        CheckMenuStates(menu, grayed);
+        SendKey(VK_ESCAPE);
+        ASSERT_TRUE(WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); })) << "the menu stayed open";
+        ASSERT_TRUE(IsRunning(program));
+    }
+}
+
+TEST(PopupMenu, WindowItemsFollowTheSelectedWindowsBoxesAndBorder)
+{
+    for (const auto& row : MenuStateCases)
+        CheckPopupStates(row.name, row.style, row.show, row.grayed);
+}
+
+TEST(PopupMenu, RightClickActsOnTheEntryUnderThePointer)
+{
+    Fixture clicked, first;
+    ASSERT_TRUE(OpenFixture(clicked, { "Fixture right-clicked" }));
+    ASSERT_TRUE(OpenFixture(first, { "Fixture selected at start-up" }));
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    HWND list = Control(program, ListId);
+    int at = IndexOf(ListItems(list), clicked.window);
+    ASSERT_GT(at, 0);
+    ASSERT_EQ(ListSelectedIndex(list), 0);
+
+    HWND menu = nullptr;
+    ASSERT_TRUE(OpenPopup(program, ByRightClick, at, menu));
+    ASSERT_TRUE(ChoosePopupItem(program, menu, 4));   // close
+    EXPECT_TRUE(WaitUntil([&] { return FixtureGone(clicked); })) << "the right-clicked fixture did not close";
+    EXPECT_EQ(first.closeRequests, 0) << "the fixture selected before the click was asked to close";
+    EXPECT_TRUE(WaitForRebuiltList(list, clicked.window, nullptr));
+    EXPECT_TRUE(IsRunning(program));
+}
+
+// ---- the popup's window actions ----
+
+static const struct {
+    const char* name;
+    int position;       // in the popup menu, 1 for the first
+    int show;           // the target's state before
+    const char* suffix; // its label's state word after
+    bool iconic, zoomed;
+} ShowActionCases[] = {
+    /* name        position  show before       suffix after     iconic zoomed */
+    { "minimize",  1,        SW_SHOWNORMAL,    MinimizedSuffix, true,  false },
+    { "restore",   2,        SW_SHOWMINIMIZED, "",              false, false },
+    { "maximize",  3,        SW_SHOWNORMAL,    MaximizedSuffix, false, true },
+};
+
+// The target lies below a cover, so that the rebuild that follows the action moves the selection.
+static void OpenTargetAndProgram(Fixture& target, const FixtureOptions& options, Fixture& cover, Program& program,
+                                 int& at)
+{
+    ASSERT_TRUE(OpenFixture(target, options));
+    ASSERT_TRUE(OpenFixture(cover, { "Fixture above the target" }));
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    at = IndexOf(ListItems(Control(program, ListId)), target.window);
+    ASSERT_GT(at, 0) << "the target should be listed below the cover";
+    ASSERT_TRUE(SelectIndex(program, at));
+}
+
+static void ShowAction(const char* name, int position, int show, const char* suffix, bool iconic, bool zoomed)
+{
+    SCOPED_TRACE(name);
+    FixtureOptions options;
+    options.title = "Target of the popup";
+    options.show = show;
+    Fixture target, cover;
+    Program program;
+    int at = -1;
+    OpenTargetAndProgram(target, options, cover, program, at);
+    if (testing::Test::HasFatalFailure())
+        return;
+    HWND menu = nullptr;
+    ASSERT_TRUE(OpenPopup(program, ByShiftF10, at, menu));
+    ASSERT_TRUE(ChoosePopupItem(program, menu, position));
+    std::string label = options.title + suffix;
+    EXPECT_TRUE(WaitForRebuiltList(Control(program, ListId), target.window, &label));
+    EXPECT_EQ(IsIconic(target.window) != FALSE, iconic);
+    EXPECT_EQ(IsZoomed(target.window) != FALSE, zoomed);
+    EXPECT_FALSE(IsIconic(cover.window) || IsZoomed(cover.window)) << "the cover's state changed";
+    EXPECT_TRUE(IsRunning(program)) << "the popup's window items do not end the program";
+}
+
+TEST(PopupActions, ShowItemsActOnTheSelectedWindowThenTheListShowsItsState)
+{
+    for (const auto& row : ShowActionCases)
+        ShowAction(row.name, row.position, row.show, row.suffix, row.iconic, row.zoomed);
+}
+
+static void CloseAction(bool refuse)
+{
+    SCOPED_TRACE(refuse ? "window that refuses" : "window that closes");
+    FixtureOptions options;
+    options.title = refuse ? "Target that refuses to close" : "Target that closes";
+    options.refuseClose = refuse;
+    Fixture target, cover;
+    Program program;
+    int at = -1;
+    OpenTargetAndProgram(target, options, cover, program, at);
+    if (testing::Test::HasFatalFailure())
+        return;
+    HWND menu = nullptr;
+    ASSERT_TRUE(OpenPopup(program, ByShiftF10, at, menu));
+    ASSERT_TRUE(ChoosePopupItem(program, menu, 4));
+    // Selection back on item 0 shows the rebuild; the refusing window is in it still.
+    EXPECT_TRUE(WaitForRebuiltList(Control(program, ListId), target.window, refuse ? &options.title : nullptr));
+    EXPECT_EQ(target.closeRequests, 1);
+    EXPECT_EQ(cover.closeRequests, 0);
+    EXPECT_EQ(FixtureGone(target), !refuse);
+    EXPECT_TRUE(IsRunning(program));
+}
+
+TEST(PopupActions, CloseAsksTheSelectedWindowThenTheListDropsItIfItClosed)
+{
+    CloseAction(false);
+    CloseAction(true);
+}
