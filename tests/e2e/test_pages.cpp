@@ -1,2 +1,524 @@
 // The text page: the window information page, the help page, and the keys on them.
 #include "e2e.h"
+
+#include <cstdio>
+
+// ---- reading and driving the pages ----
+
+static uint32_t Handle(HWND window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }
+
+// The text page's whole text. Wine's rich edit answers WM_GETTEXT with CR LF at every line end, the
+// bytes the program wrote, and its WM_GETTEXTLENGTH counts both; so a page is compared byte for byte
+// with CR LF line ends, as it must read.
+static std::string PageText(const Program& program) { return WindowText(Control(program, TextPageId)); }
+
+// The text page shown in place of the list, with the keyboard focus.
+static bool TextPageShown(const Program& program)
+{
+    HWND list = Control(program, ListId), page = Control(program, TextPageId);
+    return IsWindowVisible(page) && IsWindowEnabled(page) && !IsWindowVisible(list) && !IsWindowEnabled(list) &&
+           FocusedControlId(program) == TextPageId;
+}
+
+static bool ListPageShown(const Program& program)
+{
+    HWND list = Control(program, ListId), page = Control(program, TextPageId);
+    return IsWindowVisible(list) && IsWindowEnabled(list) && !IsWindowVisible(page) && !IsWindowEnabled(page) &&
+           FocusedControlId(program) == ListId;
+}
+
+// Moves the list's selection onto the window with the arrow keys, as a user does.
+static testing::AssertionResult SelectInList(Program& program, HWND window)
+{
+    HWND list = Control(program, ListId);
+    std::vector<ListItem> items = ListItems(list);
+    int target = -1;
+    for (size_t i = 0; i < items.size(); i++)
+        if (items[i].data == Handle(window))
+            target = static_cast<int>(i);
+    if (target < 0)
+        return testing::AssertionFailure() << "window " << Hex(Handle(window)) << " [" << WindowText(window)
+                                           << "] is not among the " << items.size() << " listed";
+    for (int step = 0; step < 2 * static_cast<int>(items.size()) && ListSelectedIndex(list) != target; step++) {
+        testing::AssertionResult pressed = PressKey(program.main, ListSelectedIndex(list) < target ? VK_DOWN : VK_UP);
+        if (!pressed)
+            return pressed;
+        int before = ListSelectedIndex(list);
+        WaitUntil([&] { return ListSelectedIndex(list) != before; }, 2000);
+    }
+    if (ListSelectedIndex(list) != target)
+        return testing::AssertionFailure() << "the selection stays on item " << ListSelectedIndex(list)
+                                           << ", expected item " << target;
+    return testing::AssertionSuccess();
+}
+
+// Opens the popup menu with Shift+F10 and chooses the item of this command with the arrow keys and
+// Enter, checking through the probe that the item is highlighted before Enter.
+static testing::AssertionResult ChoosePopupItem(Program& program, UINT command)
+{
+    testing::AssertionResult pressed = PressKey(program.main, VK_F10, Shift);
+    if (!pressed)
+        return pressed;
+    HWND menu = nullptr;
+    if (!WaitUntil([&] { return (menu = VisiblePopupMenu(program.info.dwProcessId)) != nullptr; }))
+        return testing::AssertionFailure() << "Shift+F10 opened no popup menu";
+    std::vector<MenuItem> items;
+    UINT highlighted = 0;
+    for (int step = 0; step < 12; step++) {
+        UINT before = highlighted;
+        SendKey(VK_DOWN);
+        WaitUntil([&] {
+            if (!ReadPopupMenu(menu, items))
+                return false;
+            for (const auto& item : items)
+                if (item.state & MFS_HILITE)
+                    highlighted = item.id;
+            return highlighted != before;
+        }, 2000);
+        if (highlighted == command) {
+            SendKey(VK_RETURN);
+            if (!WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); }))
+                return testing::AssertionFailure() << "the popup menu stayed open after Enter";
+            return testing::AssertionSuccess();
+        }
+    }
+    SendKey(VK_ESCAPE);
+    return testing::AssertionFailure() << "the item of command " << command << " was never highlighted among "
+                                       << items.size() << " items";
+}
+
+static testing::AssertionResult ShowInfoOf(Program& program, HWND window)
+{
+    testing::AssertionResult selected = SelectInList(program, window);
+    if (!selected)
+        return selected;
+    testing::AssertionResult chosen = ChoosePopupItem(program, 5);
+    if (!chosen)
+        return chosen;
+    if (!WaitUntil([&] { return TextPageShown(program); }))
+        return testing::AssertionFailure() << "the information item did not show the text page";
+    return testing::AssertionSuccess();
+}
+
+static testing::AssertionResult ShowHelp(Program& program)
+{
+    testing::AssertionResult pressed = PressKey(program.main, VK_F1);
+    if (!pressed)
+        return pressed;
+    if (!WaitUntil([&] { return TextPageShown(program) && PageText(program).size() > 1000; }))
+        return testing::AssertionFailure() << "F1 did not show the help page; the text page holds ["
+                                           << PageText(program) << "]";
+    return testing::AssertionSuccess();
+}
+
+// The first difference, shown from the start of its line, reads better than two 2000-byte strings.
+static void ExpectSamePage(const std::string& seen, const std::string& expected)
+{
+    if (seen == expected)
+        return;
+    size_t at = 0;
+    while (at < seen.size() && at < expected.size() && seen[at] == expected[at])
+        at++;
+    size_t lineStart = expected.rfind('\n', at == 0 ? 0 : at - 1);
+    lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+    ADD_FAILURE() << "the page differs from byte " << at << " on, in the line that starts at byte " << lineStart
+                  << "\n"
+                  << "expected: [" << expected.substr(lineStart, 160) << "]\n"
+                  << "seen:     [" << seen.substr(lineStart, 160) << "]\n"
+                  << "whole expected page (" << expected.size() << " bytes):\n[" << expected << "]\n"
+                  << "whole page seen (" << seen.size() << " bytes):\n[" << seen << "]";
+}
+
+// ---- the information page ----
+
+static std::string HexDigits(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%lX", static_cast<unsigned long>(value));
+    return text;
+}
+
+static std::string Decimal(uint32_t value) { return std::to_string(static_cast<long>(static_cast<int32_t>(value))); }
+
+// What the program must show: the fixture's own values, read with GetWindowLongA, and the flag names
+// written out below for each fixture.
+struct InfoValues {
+    std::string label;
+    uint32_t style, exStyle, handle, parent, id, instance, userData, wndProc;
+    const char* styleNames;     // one name a line, each ended by CR LF
+    const char* exStyleNames;
+};
+
+static std::string ExpectedInfoPage(const InfoValues& v)
+{
+    std::string wideProc = (v.wndProc & 0x80000000u) ? "FFFFFFFF" + HexDigits(v.wndProc) : HexDigits(v.wndProc);
+    return "Name = " + v.label + "\r\n" +
+           "Style = 0x" + HexDigits(v.style) + "\r\n" + v.styleNames +
+           "ExStyle = 0x" + HexDigits(v.exStyle) + "\r\n" + v.exStyleNames +
+           "hWnd = 0x" + HexDigits(v.handle) + "\r\n" +
+           "hWndParent = " + Decimal(v.parent) + "\r\n" +
+           "ID = " + Decimal(v.id) + "\r\n" +
+           "hInstance = " + Decimal(v.instance) + "\r\n" +
+           "UserData = " + Decimal(v.userData) + "\r\n" +
+           "WndProc = " + wideProc + "\r\n" +
+           "Escap to return";
+}
+
+// Tool windows are listed only once the fifth group clears exStyleHidden.
+static const char ListToolWindows[] = "\"\" \"\" \"\" \"\" \";;;0\"";
+
+static const struct {
+    const char* name;
+    const char* title;
+    const char* label;     // as listed: the title trimmed, with the state word
+    DWORD style;           // asked of CreateWindowEx
+    DWORD exStyle;
+    int show;
+    DWORD styleSeen;       // what the window has once shown: the system adds WS_CLIPSIBLINGS to every
+    DWORD exStyleSeen;     // top-level window and WS_EX_WINDOWEDGE to every framed one
+    const char* styleNames;
+    const char* exStyleNames;
+    bool userDataAllBits;  // the user data set to all bits for the page's reading, shown as -1
+    const char* parameters;
+} InfoFixtures[] = {
+    /* name   title   label   style   ex style   show   style seen   ex style seen   style names   ex style names
+       user data -1   parameters */
+    { "Overlapped", "  Overlapped  fixture, two spaces ", "Overlapped  fixture, two spaces",
+      WS_OVERLAPPEDWINDOW, 0, SW_SHOWNORMAL,
+      0x14CF0000, WS_EX_WINDOWEDGE,
+      "WS_BORDER\r\nWS_CAPTION\r\nWS_CLIPSIBLINGS\r\nWS_DLGFRAME\r\nWS_GROUP\r\nWS_MAXIMIZEBOX\r\nWS_MINIMIZEBOX\r\n"
+      "WS_OVERLAPPEDWINDOW\r\nWS_SIZEBOX\r\nWS_SYSMENU\r\nWS_TABSTOP\r\nWS_THICKFRAME\r\nWS_TILEDWINDOW\r\nWS_VISIBLE\r\n",
+      "WS_EX_RIGHTSCROLLBAR\r\nWS_EX_WINDOWEDGE\r\n",
+      false, "" },
+    { "Minimized", "Minimized fixture", "Minimized fixture - R\xE9" "duit",
+      WS_OVERLAPPEDWINDOW, 0, SW_SHOWMINIMIZED,
+      0x34CF0000, WS_EX_WINDOWEDGE,
+      "WS_BORDER\r\nWS_CAPTION\r\nWS_CLIPSIBLINGS\r\nWS_DLGFRAME\r\nWS_GROUP\r\nWS_ICONIC\r\nWS_MAXIMIZEBOX\r\n"
+      "WS_MINIMIZE\r\nWS_MINIMIZEBOX\r\nWS_OVERLAPPEDWINDOW\r\nWS_SIZEBOX\r\nWS_SYSMENU\r\nWS_TABSTOP\r\n"
+      "WS_THICKFRAME\r\nWS_TILEDWINDOW\r\nWS_VISIBLE\r\n",
+      "WS_EX_RIGHTSCROLLBAR\r\nWS_EX_WINDOWEDGE\r\n",
+      false, "" },
+    { "DialogStyle", "Dialog-style fixture", "Dialog-style fixture",
+      WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, SW_SHOWNORMAL,
+      0x14C80000, WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE,
+      "WS_BORDER\r\nWS_CAPTION\r\nWS_CLIPSIBLINGS\r\nWS_DLGFRAME\r\nWS_SYSMENU\r\nWS_VISIBLE\r\n",
+      "WS_EX_RIGHTSCROLLBAR\r\nWS_EX_WINDOWEDGE\r\n",
+      false, "" },
+    { "PopupWithTheTopBit", "Pop-up fixture", "Pop-up fixture",
+      WS_POPUP | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU, 0, SW_SHOWNORMAL,
+      0x96C80000, WS_EX_WINDOWEDGE,
+      "WS_BORDER\r\nWS_CAPTION\r\nWS_CLIPCHILDREN\r\nWS_CLIPSIBLINGS\r\nWS_DLGFRAME\r\nWS_POPUP\r\nWS_POPUPWINDOW\r\n"
+      "WS_SYSMENU\r\nWS_VISIBLE\r\n",
+      "WS_EX_RIGHTSCROLLBAR\r\nWS_EX_WINDOWEDGE\r\n",
+      true, "" },
+    // Without WS_BORDER and WS_SYSMENU a pop-up is no WS_POPUPWINDOW.
+    { "TopmostToolWindow", "Topmost tool fixture", "Topmost tool fixture",
+      WS_POPUP | WS_DLGFRAME, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, SW_SHOWNORMAL,
+      0x94400000, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_WINDOWEDGE,
+      "WS_CLIPSIBLINGS\r\nWS_DLGFRAME\r\nWS_POPUP\r\nWS_VISIBLE\r\n",
+      "WS_EX_PALETTEWINDOW\r\nWS_EX_RIGHTSCROLLBAR\r\nWS_EX_TOOLWINDOW\r\nWS_EX_TOPMOST\r\nWS_EX_WINDOWEDGE\r\n",
+      false, ListToolWindows },
+};
+
+TEST(InfoPage, ShowsTheSelectedWindowsValuesByteForByte)
+{
+    // Wine does not carry a window procedure across processes: GWL_WNDPROC of a window of another
+    // process reads 0, so the program, reading the driver's fixtures, must show 0. Shown here on the
+    // program's own window, read from the driver.
+    for (const auto& row : InfoFixtures) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        FixtureOptions options;
+        options.title = row.title;
+        options.style = row.style;
+        options.exStyle = row.exStyle;
+        options.show = row.show;
+        ASSERT_TRUE(OpenFixture(fixture, options));
+        HWND window = fixture.window;
+        ASSERT_EQ(Hex(StyleOf(window)), Hex(row.styleSeen)) << "the fixture's style is not the one written here";
+        ASSERT_EQ(Hex(ExStyleOf(window)), Hex(row.exStyleSeen)) << "the fixture's extended style is not the one written here";
+        // The fixture's procedure reads its record from the user data only on close and hang requests,
+        // neither of which comes while the page is taken.
+        LONG_PTR ownData = GetWindowLongPtrA(window, GWLP_USERDATA);
+        if (row.userDataAllBits)
+            SetWindowLongPtrA(window, GWLP_USERDATA, static_cast<LONG_PTR>(-1));
+
+        Program program;
+        ASSERT_TRUE(Launch(program, row.parameters));
+        ASSERT_TRUE(WaitUntilReady(program));
+        EXPECT_EQ(GetWindowLongA(program.main, GWL_WNDPROC), 0) << "Wine now gives a window procedure across processes";
+        ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
+        ASSERT_TRUE(ShowInfoOf(program, window));
+
+        InfoValues values = { row.label, StyleOf(window), ExStyleOf(window), Handle(window),
+                              static_cast<uint32_t>(GetWindowLongA(window, GWL_HWNDPARENT)),
+                              static_cast<uint32_t>(GetWindowLongA(window, GWL_ID)),
+                              static_cast<uint32_t>(GetWindowLongA(window, GWL_HINSTANCE)),
+                              static_cast<uint32_t>(GetWindowLongA(window, GWL_USERDATA)),
+                              0, row.styleNames, row.exStyleNames };
+        ExpectSamePage(PageText(program), ExpectedInfoPage(values));
+        if (row.userDataAllBits) {
+            EXPECT_EQ(values.userData, 0xFFFFFFFFu);
+            SetWindowLongPtrA(window, GWLP_USERDATA, ownData);
+        }
+        EXPECT_TRUE(IsRunning(program));
+    }
+}
+
+TEST(InfoPage, OfAWindowGoneSinceTheRefreshShowsZerosAndTheStoredHandle)
+{
+    auto fixture = std::make_unique<Fixture>();
+    ASSERT_TRUE(OpenFixture(*fixture, { "Fixture soon gone" }));
+    HWND window = fixture->window;
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
+    ASSERT_TRUE(SelectInList(program, window));
+    fixture.reset();
+    ASSERT_FALSE(IsWindow(window));
+    ASSERT_TRUE(ChoosePopupItem(program, 5));
+    ASSERT_TRUE(WaitUntil([&] { return TextPageShown(program); })) << "the information item did not show the text page";
+    InfoValues values = { "Fixture soon gone", 0, 0, Handle(window), 0, 0, 0, 0, 0, "WS_OVERLAPPED\r\n",
+                          "WS_EX_RIGHTSCROLLBAR\r\n" };
+    ExpectSamePage(PageText(program), ExpectedInfoPage(values));
+    EXPECT_TRUE(IsRunning(program));
+}
+
+TEST(InfoPage, ChosenTwiceReplacesThePageAndKeepsTheLabelOfTheLastRefresh)
+{
+    Fixture fixture;
+    ASSERT_TRUE(OpenFixture(fixture, { "Fixture before renaming" }));
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
+    ASSERT_TRUE(ShowInfoOf(program, fixture.window));
+    std::string first = PageText(program);
+    EXPECT_EQ(first.rfind("Name = Fixture before renaming\r\nStyle = 0x", 0), 0u) << "[" << first << "]";
+
+    // Renamed without a refresh: the list, and so the page, keep the old label.
+    SetWindowTextA(fixture.window, "Fixture after renaming");
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    ASSERT_TRUE(WaitUntil([&] { return ListPageShown(program); }));
+    ASSERT_TRUE(ShowInfoOf(program, fixture.window));
+    EXPECT_EQ(PageText(program), first) << "the second page differs from the first";
+}
+
+// ---- the help page ----
+
+// The lines are written in UTF-8, as a reader sees them, and turned into Windows-1252 bytes.
+static std::string Windows1252(const std::string& utf8)
+{
+    std::string out;
+    for (size_t i = 0; i < utf8.size(); i++) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else
+            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    }
+    return out;
+}
+
+static const char* const HelpLines[] = {
+    "Brindelle 0.2",
+    "Cet utilitaire énumère les application actives et permet de les mettre au premier plan.",
+    "Il est possible de traduire les éléments en passant des paramètres à l'éxécution de l'utilitaire.",
+    "Les paramètres sont regroupé par thème grâce à des parenthèses.",
+    "1 = Titre de la fenêtre",
+    "2 = Boutons",
+    "3 = Status",
+    "4 = Menu",
+    "5 = WindowsStyle",
+    "",
+    "Les éléments d'un groupes sont séparé par des point-virgules.",
+    "",
+    "Exemple de traduction en anglais :",
+    "Quorvane.exe \"Quorvane\" \"Cancel;Activate;Minimize all\" \"Minimized;Maximized\" "
+    "\"Minimize;Restore;Maximize;Close:Actualize;Info\"",
+    "",
+    "* Les WindowsStyle :",
+    "Il est possible de paramétrer la liste des fenêtre à afficher.",
+    "Pour cela l'on peut définir les WindowsStyle et WindowsStyleEx désirés ou non.",
+    "La liste des WindowsStyle se trouve sur le MSDN de Microsoft, il est necessaire d'avoir une certaine "
+    "expérience pour modifier ces paramètres.",
+    "Les paramètres seront définit comme suit :",
+    "\"WindowsStyle affichée; WindowsStyle non affichés; WindowsStyleEx affiché; WindowsStyleEx non affichés\"",
+    "Par défaut les paramètres suivant sont utilisés :",
+    "\"268435456;0;0;128\"",
+    " ",
+    "Paramètres de l'éxécution",
+};
+
+static std::string ExpectedHelpPage(const std::string& echo)
+{
+    std::string page;
+    for (const char* line : HelpLines)
+        page += Windows1252(line) + "\r\n";
+    return page + echo;
+}
+
+static const char HelpExample[] =
+    "\"Quorvane\" \"Cancel;Activate;Minimize all\" \"Minimized;Maximized\" "
+    "\"Minimize;Restore;Maximize;Close:Actualize;Info\"";
+
+static const struct {
+    const char* name;
+    const char* parameters;
+    const char* echo;
+} HelpCases[] = {
+    /* name                 parameters    echo */
+    { "WithoutParameters",  "",           "" },
+    { "WithTheEnglishExample", HelpExample,
+      "Titre=Quorvane\r\nBoutton=Cancel;Activate;Minimize all\r\nStatus=Minimized;Maximized\r\n"
+      "Menu=Minimize;Restore;Maximize;Close:Actualize;Info\r\nWindowsStyle=" },
+    // The record is appended after the placeholder is replaced, so its own "%1%" stays.
+    { "WithThePlaceholderAsTitle", "%1% \"\" \"\" \"\" 0;0",
+      "Titre=%1%\r\nBoutton=\r\nStatus=\r\nMenu=\r\nWindowsStyle=0;0" },
+};
+
+TEST(HelpPage, F1ShowsTheHelpTextAndTheParametersAsRead)
+{
+    for (const auto& row : HelpCases) {
+        SCOPED_TRACE(row.name);
+        Program program;
+        ASSERT_TRUE(Launch(program, row.parameters));
+        ASSERT_TRUE(WaitUntilReady(program));
+        ASSERT_TRUE(ShowHelp(program));
+        ExpectSamePage(PageText(program), ExpectedHelpPage(row.echo));
+        EXPECT_TRUE(IsRunning(program));
+    }
+}
+
+TEST(HelpPage, F1OnATextPageReplacesItByAFreshHelpPage)
+{
+    Fixture fixture;
+    ASSERT_TRUE(OpenFixture(fixture, { "Fixture under the help" }));
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
+    ASSERT_TRUE(ShowInfoOf(program, fixture.window));
+    ASSERT_TRUE(ShowHelp(program));
+    ExpectSamePage(PageText(program), ExpectedHelpPage(""));
+    // Typed text is lost too: F1 again gives the same page, nothing appended.
+    ASSERT_TRUE(PressKey(program.main, 'X'));
+    ASSERT_TRUE(WaitUntil([&] { return PageText(program).size() == ExpectedHelpPage("").size() + 1; }))
+        << "the text page took no typed letter";
+    ASSERT_TRUE(PressKey(program.main, VK_F1));
+    EXPECT_TRUE(WaitUntil([&] { return PageText(program) == ExpectedHelpPage(""); }));
+    ExpectSamePage(PageText(program), ExpectedHelpPage(""));
+    EXPECT_TRUE(TextPageShown(program));
+}
+
+// ---- keys on the text page ----
+
+TEST(TextPageKeys, EscapeReturnsToTheFocusedListAndASecondEscapeEnds)
+{
+    Fixture fixture;
+    ASSERT_TRUE(OpenFixture(fixture, { "Fixture for Escape" }));
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
+    const char* pages[] = { "information", "help" };
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        if (page == pages[0])
+            ASSERT_TRUE(ShowInfoOf(program, fixture.window));
+        else
+            ASSERT_TRUE(ShowHelp(program));
+        ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+        EXPECT_TRUE(WaitUntil([&] { return ListPageShown(program) || !IsRunning(program); }));
+        ASSERT_TRUE(IsRunning(program)) << "Escape on the text page ended the program";
+        EXPECT_TRUE(ListPageShown(program)) << "focused control " << FocusedControlId(program);
+    }
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(program));
+}
+
+TEST(TextPageKeys, EnterOnTheTextPageNeitherSwitchesNorTypes)
+{
+    Fixture fixture;
+    ASSERT_TRUE(OpenFixture(fixture, { "Fixture not to switch to" }));
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
+    ASSERT_TRUE(ShowInfoOf(program, fixture.window));
+    std::string page = PageText(program);
+    ASSERT_TRUE(PressKey(program.main, VK_RETURN));
+    // Input is handled in order: once Shift+Tab has moved the focus, Enter has been handled.
+    ASSERT_TRUE(PressKey(program.main, VK_TAB, Shift));
+    EXPECT_TRUE(WaitUntil([&] { return FocusedControlId(program) == CancelId || !IsRunning(program); }));
+    ASSERT_TRUE(IsRunning(program)) << "Enter on the text page ended the program";
+    EXPECT_EQ(PageText(program), page) << "Enter changed the page";
+    EXPECT_EQ(GetForegroundWindow(), program.main) << "Enter switched to another window";
+    EXPECT_TRUE(IsWindowVisible(Control(program, TextPageId)));
+    EXPECT_FALSE(IsWindowVisible(Control(program, ListId)));
+}
+
+TEST(TextPageKeys, TabTypesATabAndShiftTabCyclesThroughTheButtons)
+{
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(ShowHelp(program));
+    std::string page = PageText(program);
+
+    ASSERT_TRUE(PressKey(program.main, VK_TAB));
+    EXPECT_TRUE(WaitUntil([&] { return PageText(program).size() == page.size() + 1; }))
+        << "Tab did not go into the text; it holds " << PageText(program).size() << " bytes, before " << page.size();
+    std::string typed = PageText(program);
+    size_t tab = typed.find('\t');
+    ASSERT_NE(tab, std::string::npos) << "no tab character in the page";
+    EXPECT_EQ(typed.substr(0, tab) + typed.substr(tab + 1), page) << "Tab changed more than one character";
+    EXPECT_EQ(FocusedControlId(program), TextPageId) << "Tab moved the focus off the text page";
+
+    // Shift+Tab goes backwards through the buttons and wraps to the text page, the hidden list skipped;
+    // Tab from the cancel button comes back to the text page.
+    const int backwards[] = { CancelId, MinimizeAllId, SwitchId, TextPageId };
+    for (int expected : backwards) {
+        ASSERT_TRUE(PressKey(program.main, VK_TAB, Shift));
+        EXPECT_TRUE(WaitUntil([&] { return FocusedControlId(program) == expected; }))
+            << "Shift+Tab: expected control " << expected << " focused, seen " << FocusedControlId(program);
+    }
+    ASSERT_TRUE(PressKey(program.main, VK_TAB, Shift));
+    ASSERT_TRUE(WaitUntil([&] { return FocusedControlId(program) == CancelId; }));
+    ASSERT_TRUE(PressKey(program.main, VK_TAB));
+    EXPECT_TRUE(WaitUntil([&] { return FocusedControlId(program) == TextPageId; }))
+        << "Tab from the cancel button: expected the text page focused, seen " << FocusedControlId(program);
+    EXPECT_EQ(PageText(program), typed) << "moving the focus changed the text";
+    EXPECT_TRUE(IsRunning(program));
+}
+
+TEST(TextPageKeys, F5RefreshesTheHiddenListWhileTheTextPageStays)
+{
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(ShowHelp(program));
+    std::string page = PageText(program);
+
+    // Opened without activation, so that the program stays the active window.
+    Fixture fixture;
+    FixtureOptions options;
+    options.title = "Fixture opened behind the help";
+    options.show = SW_SHOWNOACTIVATE;
+    ASSERT_TRUE(OpenFixture(fixture, options));
+    HWND list = Control(program, ListId);
+    auto listed = [&] {
+        for (const auto& item : ListItems(list))
+            if (item.data == Handle(fixture.window))
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(listed()) << "listed before any refresh";
+    ASSERT_TRUE(PressKey(program.main, VK_F5));
+    EXPECT_TRUE(WaitUntil(listed)) << "F5 on the text page did not refresh the list";
+    EXPECT_EQ(ListSelectedIndex(list), 0);
+    EXPECT_TRUE(TextPageShown(program)) << "the refresh left the text page; focused control "
+                                        << FocusedControlId(program);
+    EXPECT_EQ(PageText(program), page);
+}

@@ -1,2 +1,331 @@
 // Command-line parameters as the real program reads them: texts, captions and the filter.
 #include "e2e.h"
+
+#include <algorithm>
+
+static uint32_t Handle(HWND window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }
+
+// ---- what the program shows of its texts ----
+
+// The twelve texts in the order a row below gives them: title, the buttons left to right, the six
+// popup items (the refresh item without its "\tF5"), the two state words.
+enum { Title, SwitchCaption, MinimizeAllCaption, CancelCaption, MenuFirst, MenuLast = MenuFirst + 5, MinimizedWord,
+       MaximizedWord, TextCount };
+
+static const char* const DefaultTexts[TextCount] = {
+    "Liste de fen\xEAtre active", "Basculer vers (Entr\xE9" "e)", "Tout r\xE9" "duire", "Annuler (Echap)",
+    "R\xE9" "duire", "Restaurer", "Maximiser", "Fermer", "Actualiser", "Info",
+    "R\xE9" "duit", "Maximis\xE9",
+};
+
+static const char* const TextNames[TextCount] = {
+    "window title", "switch button", "minimize-all button", "cancel button",
+    "minimize item", "restore item", "maximize item", "close item", "refresh item", "info item",
+    "minimized word", "maximized word",
+};
+
+// Opens the popup menu with Shift+F10 and reads its six captions; Escape closes it again.
+static testing::AssertionResult ReadMenuCaptions(Program& program, std::vector<std::string>& captions)
+{
+    captions.clear();
+    testing::AssertionResult pressed = PressKey(program.main, VK_F10, Shift);
+    if (!pressed)
+        return pressed;
+    HWND menu = nullptr;
+    if (!WaitUntil([&] { return (menu = VisiblePopupMenu(program.info.dwProcessId)) != nullptr; }))
+        return testing::AssertionFailure() << "Shift+F10 opened no popup menu";
+    std::vector<MenuItem> items;
+    bool read = ReadPopupMenu(menu, items);
+    SendKey(VK_ESCAPE);
+    if (!WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); }))
+        return testing::AssertionFailure() << "the popup menu stayed open after Escape";
+    if (!read)
+        return testing::AssertionFailure() << "the probe DLL did not answer";
+    for (const auto& item : items)
+        captions.push_back(item.text);
+    return testing::AssertionSuccess();
+}
+
+static std::string LabelOf(const std::vector<ListItem>& items, HWND window)
+{
+    for (const auto& item : items)
+        if (item.data == Handle(window))
+            return item.text;
+    return "(not listed)";
+}
+
+// The program started with these parameters shows these texts; a null text is the default.
+static void ExpectTexts(const std::string& parameters, const char* const (&texts)[TextCount])
+{
+    // A minimized and a maximized window show the state words; an ordinary one keeps the list non-empty
+    // and is selected first, so that the popup menu opens.
+    Fixture maximized, minimized, plain;
+    FixtureOptions options;
+    options.title = "Fixture maximized";
+    options.show = SW_SHOWMAXIMIZED;
+    ASSERT_TRUE(OpenFixture(maximized, options));
+    options.title = "Fixture minimized";
+    options.show = SW_SHOWMINIMIZED;
+    ASSERT_TRUE(OpenFixture(minimized, options));
+    ASSERT_TRUE(OpenFixture(plain, { "Fixture plain" }));
+
+    std::string expected[TextCount];
+    for (int i = 0; i < TextCount; i++)
+        expected[i] = texts[i] ? texts[i] : DefaultTexts[i];
+
+    Program program;
+    ASSERT_TRUE(Launch(program, parameters));
+    ASSERT_TRUE(WaitUntilReady(program));
+    EXPECT_EQ(WindowText(program.main), expected[Title]) << TextNames[Title];
+    EXPECT_EQ(WindowText(Control(program, SwitchId)), expected[SwitchCaption]) << TextNames[SwitchCaption];
+    EXPECT_EQ(WindowText(Control(program, MinimizeAllId)), expected[MinimizeAllCaption])
+        << TextNames[MinimizeAllCaption];
+    EXPECT_EQ(WindowText(Control(program, CancelId)), expected[CancelCaption]) << TextNames[CancelCaption];
+
+    std::vector<ListItem> items = ListItems(Control(program, ListId));
+    EXPECT_EQ(LabelOf(items, minimized.window), "Fixture minimized - " + expected[MinimizedWord]);
+    EXPECT_EQ(LabelOf(items, maximized.window), "Fixture maximized - " + expected[MaximizedWord]);
+    EXPECT_EQ(LabelOf(items, plain.window), "Fixture plain");
+    // The program leaves out the window that bears its title, whatever the title is.
+    for (const auto& item : items)
+        EXPECT_NE(item.data, Handle(program.main)) << "the program lists its own window as [" << item.text << "]";
+
+    std::vector<std::string> captions;
+    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
+    ASSERT_TRUE(ReadMenuCaptions(program, captions));
+    ASSERT_EQ(captions.size(), 6u);
+    for (int i = 0; i < 6; i++) {
+        std::string caption = expected[MenuFirst + i] + (MenuFirst + i == MenuLast - 1 ? "\tF5" : "");
+        EXPECT_EQ(captions[i], caption) << TextNames[MenuFirst + i];
+    }
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(program));
+}
+
+static const struct {
+    const char* name;
+    const char* parameters;
+    const char* texts[TextCount];   // null: the default
+} TextCases[] = {
+    /* name   parameters
+         title, switch, minimize all, cancel,  minimize, restore, maximize, close, refresh, info,  minimized, maximized */
+    // The help page's English example; its button group is read as switch, cancel, minimize all.
+    { "HelpPageExample",
+      "\"Quorvane\" \"Cancel;Activate;Minimize all\" \"Minimized;Maximized\" "
+      "\"Minimize;Restore;Maximize;Close:Actualize;Info\"",
+      { "Quorvane", "Cancel", "Minimize all", "Activate",
+        "Minimize", "Restore", "Maximize", "Close:Actualize", "Info", nullptr, "Minimized", "Maximized" } },
+    { "EmptyParameterKeepsTheDefaults", "\"\"",
+      { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr } },
+    // The title is not split; groups of semicolons alone change nothing.
+    { "OnlySemicolons", "\";;;\" \";;;;\" \";;;\" \";;;;;;;;\" \";;;;\"",
+      { ";;;", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr } },
+    { "EmptyFieldsKeepTheirDefaults", "\"\" \";Retour\" \";Agrandie\" \";;;;Recharger;\"",
+      { nullptr, nullptr, nullptr, "Retour", nullptr, nullptr, nullptr, nullptr, "Recharger", nullptr, nullptr,
+        "Agrandie" } },
+    { "FieldOfSpacesIsUsed", "\"\" \"  ; \"",
+      { nullptr, "  ", nullptr, " ", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr } },
+    // Each unquoted word is a parameter of its own and shifts the groups after it.
+    { "UnquotedWordsShiftTheGroups", "Mon titre \"Bas;Haut\"",
+      { "Mon", "titre", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "Bas", "Haut" } },
+    { "LettersAfterAClosingQuoteAreTheNextParameter", "\"Ab\"cd;ef",
+      { "Ab", "cd", nullptr, "ef", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr } },
+    { "DoubledQuotesEndAndOpenAParameter", "\"T1\"\"B1;B2\"",
+      { "T1", "B1", nullptr, "B2", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr } },
+    { "BackslashEscapesNothing", "\"C:\\dir\\\" \"x;y\"",
+      { "C:\\dir\\", "x", nullptr, "y", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr } },
+    { "QuoteInsideAWordIsKept", "ab\"cd \"x\"",
+      { "ab\"cd", "x", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr } },
+    { "TabIsNoSeparator", "Tab\tTitre \";Annuler\tEchap\"",
+      { "Tab\tTitre", nullptr, nullptr, "Annuler\tEchap", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr } },
+    { "LoneQuoteAtTheEnd", "Titre \"",
+      { "Titre", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr } },
+    { "WindowsCodePageBytes", "\"Fen\xEAtre \xE9\xE8\" \"\" \"R\xE9" "duite;Agrandie\"",
+      { "Fen\xEAtre \xE9\xE8", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        "R\xE9" "duite", "Agrandie" } },
+};
+
+TEST(Parameters, TitleCaptionsAndStateWordsFollowTheGroups)
+{
+    for (const auto& row : TextCases) {
+        SCOPED_TRACE(std::string(row.name) + ": [" + row.parameters + "]");
+        ExpectTexts(row.parameters, row.texts);
+    }
+}
+
+// ---- the parameters as read, through the help page's record ----
+
+static std::string PageText(const Program& program) { return WindowText(Control(program, TextPageId)); }
+
+// What the help page shows after its heading: the parameter record.
+static testing::AssertionResult ReadParameterRecord(Program& program, std::string& record)
+{
+    static const std::string heading = "\r\nParam\xE8tres de l'\xE9x\xE9" "cution\r\n";
+    testing::AssertionResult pressed = PressKey(program.main, VK_F1);
+    if (!pressed)
+        return pressed;
+    size_t at = std::string::npos;
+    if (!WaitUntil([&] { return (at = PageText(program).find(heading)) != std::string::npos; }))
+        return testing::AssertionFailure() << "F1 showed no parameter heading; the page holds [" << PageText(program)
+                                           << "]";
+    record = PageText(program).substr(at + heading.size());
+    return testing::AssertionSuccess();
+}
+
+static std::string Record(const char* title, const char* buttons, const char* status, const char* menu,
+                          const char* styles)
+{
+    return std::string("Titre=") + title + "\r\nBoutton=" + buttons + "\r\nStatus=" + status + "\r\nMenu=" + menu +
+           "\r\nWindowsStyle=" + styles;
+}
+
+// Whole command lines as the system hands them over, program path included.
+static const struct {
+    const char* name;
+    const char* commandLine;
+    std::string record;
+    const char* title;   // null: the default
+} CommandLines[] = {
+    /* name   command line   record   title */
+    { "UnquotedPathWithSpaces", "C:\\Program Files\\Brindelle\\brindelle.exe Titre",
+      Record("Files\\Brindelle\\brindelle.exe", "Titre", "", "", ""), "Files\\Brindelle\\brindelle.exe" },
+    { "UnquotedPath", "C:\\brindelle.exe Titre", Record("Titre", "", "", "", ""), "Titre" },
+    { "ParameterRightAfterTheQuotedPath", "\"C:\\Program Files\\brindelle.exe\"Titre", Record("Titre", "", "", "", ""),
+      "Titre" },
+    { "SpacesAroundAndAtTheEnd", "   \"C:\\brindelle.exe\"    Titre    ", Record("Titre", "", "", "", ""), "Titre" },
+    { "PathAndTrailingSpacesOnly", "\"C:\\brindelle.exe\"     ", "", nullptr },
+    { "LoneQuoteIsAnEmptyParameter", "C:\\brindelle.exe \"", Record("", "", "", "", ""), nullptr },
+    { "EmptyPairsKeepTheirPlaces", "C:\\brindelle.exe \"\" \"\" \"\" \"\" \"0;0\"", Record("", "", "", "", "0;0"),
+      nullptr },
+    { "AfterTheFifthIgnored", "C:\\brindelle.exe a b c d e f g", Record("a", "b", "c", "d", "e"), "a" },
+    { "ParameterKeptWhole", "C:\\brindelle.exe \"x ; y\" \"\t;\\\"\"z", Record("x ; y", "\t;\\", "z", "", ""),
+      "x ; y" },
+};
+
+TEST(Parameters, CommandLineIsSplitByTheProgramsOwnRules)
+{
+    for (const auto& row : CommandLines) {
+        SCOPED_TRACE(std::string(row.name) + ": [" + row.commandLine + "]");
+        Program program;
+        LaunchOptions options;
+        options.commandLine = row.commandLine;
+        ASSERT_TRUE(Launch(program, options));
+        ASSERT_TRUE(WaitUntilReady(program));
+        EXPECT_EQ(WindowText(program.main), row.title ? row.title : DefaultTexts[Title]);
+        std::string record;
+        ASSERT_TRUE(ReadParameterRecord(program, record));
+        EXPECT_EQ(record, row.record);
+    }
+}
+
+// ---- the fifth group: which windows are listed ----
+
+enum { Plain, Hidden, Tool, Minimized, FixtureCount };
+
+static const struct {
+    const char* name;
+    const char* filter;       // the fifth group
+    bool listed[FixtureCount];
+} Filters[] = {
+    /* name                          filter                          plain  hidden tool   minimized */
+    { "Default",                     nullptr,                        { true,  false, false, true } },
+    { "DefaultsRestated",            "268435456;0;0;128",            { true,  false, false, true } },
+    { "NoCondition",                 "0;0;0;0",                      { true,  true,  true,  true } },
+    { "ToolWindowsToo",              ";;;0",                         { true,  false, true,  true } },
+    { "OnlyToolWindows",             ";;$80;0",                      { false, false, true,  false } },
+    // styleHidden = WS_MINIMIZE in each number form, and forms that read as 0.
+    { "HiddenMinimizedInDecimal",    ";536870912",                   { true,  false, false, false } },
+    { "HiddenMinimizedInHex",        ";$20000000",                   { true,  false, false, false } },
+    { "HiddenMinimizedInBinary",     ";%100000000000000000000000000000", { true, false, false, false } },
+    { "TrailingLettersIgnored",      ";536870912abc",                { true,  false, false, false } },
+    { "CPrefixReadsAsZero",          ";0x20000000",                  { true,  false, false, true } },
+    { "SpacesReadAsZero",            ";   ",                         { true,  false, false, true } },
+    { "WrapsToZero",                 ";4294967296",                  { true,  false, false, true } },
+    { "MinusOneHidesEverything",     ";-1",                          { false, false, false, false } },
+};
+
+static const char* const FixtureNames[FixtureCount] = { "plain", "hidden", "tool window", "minimized" };
+
+TEST(Parameters, FifthGroupDecidesWhichWindowsAreListed)
+{
+    Fixture fixtures[FixtureCount];
+    FixtureOptions options;
+    options.title = "Fixture plain";
+    ASSERT_TRUE(OpenFixture(fixtures[Plain], options));
+    options.title = "Fixture hidden";
+    options.show = SW_HIDE;
+    ASSERT_TRUE(OpenFixture(fixtures[Hidden], options));
+    options.title = "Fixture tool window";
+    options.show = SW_SHOWNORMAL;
+    options.exStyle = WS_EX_TOOLWINDOW;
+    ASSERT_TRUE(OpenFixture(fixtures[Tool], options));
+    options.title = "Fixture minimized";
+    options.show = SW_SHOWMINIMIZED;
+    options.exStyle = 0;
+    ASSERT_TRUE(OpenFixture(fixtures[Minimized], options));
+
+    for (const auto& row : Filters) {
+        SCOPED_TRACE(std::string(row.name) + ": [" + (row.filter ? row.filter : "no parameters") + "]");
+        Program program;
+        ASSERT_TRUE(Launch(program, row.filter ? std::string("\"\" \"\" \"\" \"\" \"") + row.filter + "\"" : ""));
+        ASSERT_TRUE(WaitUntilReady(program));
+        std::vector<ListItem> items = ListItems(Control(program, ListId));
+        for (int f = 0; f < FixtureCount; f++) {
+            bool listed = std::any_of(items.begin(), items.end(),
+                                      [&](const ListItem& item) { return item.data == Handle(fixtures[f].window); });
+            EXPECT_EQ(listed, row.listed[f]) << "the " << FixtureNames[f] << " fixture is "
+                                             << (listed ? "listed" : "not listed") << " among " << items.size();
+        }
+        ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+        EXPECT_TRUE(EndedCleanly(program));
+    }
+}
+
+// ---- hostile command lines ----
+
+static std::string Repeated(const std::string& piece, size_t times)
+{
+    std::string text;
+    for (size_t i = 0; i < times; i++)
+        text += piece;
+    return text;
+}
+
+TEST(Parameters, HostileCommandLinesStartWithNoEmptyText)
+{
+    const std::string longTitle = Repeated("Titre tr\xE8s long ", 1000);   // 16000 bytes
+    const struct {
+        const char* name;
+        std::string parameters;
+        std::string title;
+    } rows[] = {
+        /* name                   parameters                                              title */
+        { "VeryLongParameters",   "\"" + longTitle + "\" \"" + Repeated("B", 5000) + ";;" + Repeated("M", 5000) + "\"",
+                                  longTitle },
+        { "OnlyQuotes",           "\"\"\"\"\"\"\"\"\"",                                    DefaultTexts[Title] },
+        { "OnlySemicolonsUnquoted", ";;;;;;;; ;;;; ;; ;;;;;;;;;; ;;;;;;",                 ";;;;;;;;" },
+        { "LoneQuoteAfterGroups", "\"\" \";;\" \";\" \"",                                   DefaultTexts[Title] },
+        { "ControlAndHighBytes",  "\"\x01\x7F\xFF\" \"\x1B;\x80\"",                         "\x01\x7F\xFF" },
+    };
+    Fixture fixture;
+    ASSERT_TRUE(OpenFixture(fixture, { "Fixture under hostile parameters" }));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Program program;
+        ASSERT_TRUE(Launch(program, row.parameters));
+        ASSERT_TRUE(WaitUntilReady(program));
+        EXPECT_EQ(WindowText(program.main), row.title);
+        for (int id : { SwitchId, MinimizeAllId, CancelId })
+            EXPECT_FALSE(WindowText(Control(program, id)).empty()) << "button " << id << " has no caption";
+        std::vector<std::string> captions;
+        ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
+        ASSERT_TRUE(ReadMenuCaptions(program, captions));
+        ASSERT_EQ(captions.size(), 6u);
+        for (size_t i = 0; i < captions.size(); i++)
+            EXPECT_FALSE(captions[i].empty()) << "popup item " << i + 1 << " has no caption";
+        EXPECT_NE(captions[4].find("\tF5"), std::string::npos) << "[" << captions[4] << "]";
+        ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+        EXPECT_TRUE(EndedCleanly(program));
+    }
+}
