@@ -9,11 +9,16 @@
 #include "app/settings.h"
 #include "ui/controls.h"
 
-static bool PassesFilter(uint32_t style, uint32_t exStyle)
+static bool PassesStyleMasks(uint32_t style)
 {
     const StyleFilterRecord& f = StyleFilter;
-    return (!f.styleShown || (style & f.styleShown)) && !(style & f.styleHidden) &&
-           (!f.exStyleShown || (exStyle & f.exStyleShown)) && !(exStyle & f.exStyleHidden);
+    return (!f.styleShown || (style & f.styleShown)) && !(style & f.styleHidden);
+}
+
+static bool PassesExStyleMasks(uint32_t exStyle)
+{
+    const StyleFilterRecord& f = StyleFilter;
+    return (!f.exStyleShown || (exStyle & f.exStyleShown)) && !(exStyle & f.exStyleHidden);
 }
 
 static std::string Label(const std::string& title, uint32_t style)
@@ -41,14 +46,16 @@ void RefreshWindowList()
     char buffer[257];
     for (WindowHandle window = WmTopWindow(); window; window = WmNextWindow(window)) {
         uint32_t style = WmWindowLong(window, LongStyle);
-        uint32_t exStyle = WmWindowLong(window, LongExStyle);
         std::memset(buffer, ' ', 256);
         buffer[256] = '\0';
         WmWindowText(window, buffer, 256);
         std::string title(buffer);
         if (IsProgramManager(title))
             AppState.programManagerWindow = window;
-        if (!PassesFilter(style, exStyle) || title.empty() || title == UiTexts.windowTitle)
+        // Each read of another program's window is a round trip to the window manager: the extended
+        // style is read only for a window that its style has not already left out.
+        if (!PassesStyleMasks(style) || !PassesExStyleMasks(WmWindowLong(window, LongExStyle)) || title.empty() ||
+            title == UiTexts.windowTitle)
             continue;
         if (listed.insert(window).second)
             entries.push_back({ window, Label(title, style) });
