@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Runs the benchmarks (bench/) on the real brindelle.exe under Wine, on a private Xvfb display and in a
+# Wine prefix of their own, prints the markdown result and keeps it in build/bench/results.md.
+#
+#   scripts/bench.sh           the full run (about 3 minutes on a busy 2-core machine)
+#   scripts/bench.sh quick     few runs of each, to try the harness itself; the figures are rough
+#
+# Environment: BENCH_TIMEOUT seconds for the driver (default 5400). Progress goes to stderr.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+mode=
+case "${1:-}" in
+  "") ;;
+  quick|--quick) mode=quick ;;
+  -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) echo "usage: scripts/bench.sh [quick]" >&2; exit 2 ;;
+esac
+
+build=build/bench
+began=$(date +%s)
+log() { echo "bench.sh: $*" >&2; }
+
+log "installing what is missing"
+bash scripts/install-deps.sh
+
+log "building in $build"
+cmake -S . -B "$build" --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j2 --target brindelle bench_driver fixture_host bare_window >/dev/null
+
+export WINEPREFIX=$root/build/wineprefix-bench
+# The same code page as the tests: Wine takes it from the C locale.
+export LC_ALL=C LANG=C
+source scripts/wine-env.sh
+source scripts/xvfb.sh
+
+out=$(mktemp)
+# Every Wine process of the prefix and the display go, however the run ends.
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  timeout 20 wineserver -w >/dev/null 2>&1 || true
+  stop_xvfb
+  rm -f "$out"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+start_xvfb
+log "display $DISPLAY, prefix $WINEPREFIX"
+[ -e "$WINEPREFIX/.brindelle-prefix" ] || log "creating the Wine prefix (the first time takes a while)"
+bash scripts/wine-prefix.sh </dev/null >/dev/null 2>&1
+# One wineserver for the whole run, and the desktop started before anything is timed.
+wineserver -p </dev/null >/dev/null 2>&1
+wine cmd /c exit </dev/null >/dev/null 2>&1
+
+exe=$(winepath -w "$root/$build/brindelle.exe" 2>/dev/null)
+log "running the benchmarks${mode:+ ($mode)}"
+rc=0
+timeout -k 10 "${BENCH_TIMEOUT:-5400}" wine "$build/bench/bench_driver.exe" "$exe" $mode </dev/null >"$out" || rc=$?
+took=$(( $(date +%s) - began ))
+{
+  tr -d '\r' <"$out"
+  printf 'Run: `scripts/bench.sh%s`, %d min %02d s in all (build included); %s, %s, %s cores, load %s.\n' \
+    "${mode:+ $mode}" $((took / 60)) $((took % 60)) "$(date -u '+%Y-%m-%d %H:%M UTC')" "$(wine --version)" \
+    "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
+} >"$build/results.md"
+cat "$build/results.md"
+if [ "$rc" -ne 0 ]; then
+  log "the driver ended with $rc"
+  exit "$rc"
+fi
