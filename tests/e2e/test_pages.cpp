@@ -1,6 +1,8 @@
 // The text page: the window information page, the help page, and the keys on them.
 #include "e2e.h"
 
+#include "../expected_help.h"
+
 #include <cstdio>
 
 // ---- reading and driving the pages ----
@@ -307,57 +309,6 @@ TEST(InfoPage, ChosenTwiceReplacesThePageAndKeepsTheLabelOfTheLastRefresh)
 
 // ---- the help page ----
 
-// The lines are written in UTF-8, as a reader sees them, and turned into Windows-1252 bytes.
-static std::string Windows1252(const std::string& utf8)
-{
-    std::string out;
-    for (size_t i = 0; i < utf8.size(); i++) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80)
-            out += static_cast<char>(c);
-        else
-            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
-    }
-    return out;
-}
-
-static const char* const HelpLines[] = {
-    "Brindelle 0.2",
-    "Cet utilitaire énumère les application actives et permet de les mettre au premier plan.",
-    "Il est possible de traduire les éléments en passant des paramètres à l'éxécution de l'utilitaire.",
-    "Les paramètres sont regroupé par thème grâce à des parenthèses.",
-    "1 = Titre de la fenêtre",
-    "2 = Boutons",
-    "3 = Status",
-    "4 = Menu",
-    "5 = WindowsStyle",
-    "",
-    "Les éléments d'un groupes sont séparé par des point-virgules.",
-    "",
-    "Exemple de traduction en anglais :",
-    "Quorvane.exe \"Quorvane\" \"Cancel;Activate;Minimize all\" \"Minimized;Maximized\" "
-    "\"Minimize;Restore;Maximize;Close:Actualize;Info\"",
-    "",
-    "* Les WindowsStyle :",
-    "Il est possible de paramétrer la liste des fenêtre à afficher.",
-    "Pour cela l'on peut définir les WindowsStyle et WindowsStyleEx désirés ou non.",
-    "La liste des WindowsStyle se trouve sur le MSDN de Microsoft, il est necessaire d'avoir une certaine "
-    "expérience pour modifier ces paramètres.",
-    "Les paramètres seront définit comme suit :",
-    "\"WindowsStyle affichée; WindowsStyle non affichés; WindowsStyleEx affiché; WindowsStyleEx non affichés\"",
-    "Par défaut les paramètres suivant sont utilisés :",
-    "\"268435456;0;0;128\"",
-    " ",
-    "Paramètres de l'éxécution",
-};
-
-static std::string ExpectedHelpPage(const std::string& echo)
-{
-    std::string page;
-    for (const char* line : HelpLines)
-        page += Windows1252(line) + "\r\n";
-    return page + echo;
-}
 
 static const char HelpExample[] =
     "\"Quorvane\" \"Cancel;Activate;Minimize all\" \"Minimized;Maximized\" "
