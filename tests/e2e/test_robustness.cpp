@@ -1,2 +1,522 @@
 // Faults from outside: hung windows, churn, very many windows, hostile titles, racing instances.
 #include "e2e.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <set>
+
+static uint32_t Handle(HWND window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }
+
+static std::string HelperPath(const char* name) { return DriverDirectory() + "\\" + name; }
+
+// ---- timing the program's event loop ----
+
+// A thread blocked in ShowWindow on a hung window still answers sent messages while it waits for the
+// reply, so a sent WM_NULL does not see that freeze. A posted heartbeat waits in the queue until the
+// loop takes it, which a hook DLL inside the program reports at once.
+static const char HeartbeatLibraryName[] = "brindelle_e2e_heartbeat.dll";
+
+using Clock = std::chrono::steady_clock;
+
+static DWORD MsSince(Clock::time_point start)
+{
+    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+struct LoopWatch {
+    HWND main = nullptr;
+    HHOOK hook = nullptr;
+    HANDLE thread = nullptr;
+    std::atomic<bool> stop{false};
+    std::atomic<DWORD> worstMs{0};      // the slowest answered heartbeat
+    std::atomic<DWORD> pendingMs{0};    // the age of the heartbeat unanswered when the watch stopped
+    std::atomic<int> answered{0};
+    LoopWatch() = default;
+    LoopWatch(const LoopWatch&) = delete;
+    LoopWatch& operator=(const LoopWatch&) = delete;
+    ~LoopWatch();
+};
+
+static DWORD WINAPI WatchLoop(void* data)
+{
+    LoopWatch& watch = *static_cast<LoopWatch*>(data);
+    const UINT heartbeat = RegisterWindowMessageA("BrindelleE2eHeartbeat");
+    const UINT answer = RegisterWindowMessageA("BrindelleE2eHeartbeatAnswer");
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);   // the queue the answers come to
+    for (LPARAM sequence = 1; !watch.stop; sequence++) {
+        Clock::time_point sent = Clock::now();
+        if (!PostMessageA(watch.main, heartbeat, GetCurrentThreadId(), sequence))
+            return 0;   // the window is gone
+        bool answeredNow = false;
+        while (!answeredNow && !watch.stop) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_POSTMESSAGE);
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+                answeredNow |= message.message == answer && message.lParam == sequence;
+        }
+        DWORD took = MsSince(sent);
+        if (!answeredNow) {
+            watch.pendingMs = took;
+            return 0;
+        }
+        watch.worstMs = std::max(watch.worstMs.load(), took);
+        watch.answered++;
+        Sleep(5);
+    }
+    return 0;
+}
+
+static void StopWatch(LoopWatch& watch)
+{
+    watch.stop = true;
+    if (watch.thread) {
+        WaitForSingleObject(watch.thread, DefaultTimeoutMs);
+        CloseHandle(watch.thread);
+        watch.thread = nullptr;
+    }
+    if (watch.hook) {
+        UnhookWindowsHookEx(watch.hook);
+        watch.hook = nullptr;
+    }
+}
+
+LoopWatch::~LoopWatch() { StopWatch(*this); }
+
+// Hooks the program's thread and starts timing; returns once heartbeats come back, the slowest so far forgotten.
+static testing::AssertionResult WatchLoop(LoopWatch& watch, const Program& program)
+{
+    static HMODULE library = LoadLibraryA(HelperPath(HeartbeatLibraryName).c_str());
+    HOOKPROC hook = library ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, "HeartbeatHook")))
+                            : nullptr;
+    if (!hook)
+        return testing::AssertionFailure() << "cannot load " << HeartbeatLibraryName << " from " << DriverDirectory();
+    watch.main = program.main;
+    watch.hook = SetWindowsHookExA(WH_GETMESSAGE, hook, library, program.info.dwThreadId);
+    if (!watch.hook)
+        return testing::AssertionFailure() << "SetWindowsHookExA failed (error " << GetLastError() << ")";
+    watch.thread = CreateThread(nullptr, 0, WatchLoop, &watch, 0, nullptr);
+    if (!WaitUntil([&] { return watch.answered >= 3; }))
+        return testing::AssertionFailure() << "the heartbeat hook never answered from the program";
+    watch.worstMs = 0;
+    return testing::AssertionSuccess();
+}
+
+// The longest the loop did not take its messages: an unanswered heartbeat counts while the program
+// still runs; once it has ended, the last one simply had nobody to take it.
+static DWORD LongestStall(LoopWatch& watch, const Program& program)
+{
+    StopWatch(watch);
+    return std::max(watch.worstMs.load(), IsRunning(program) ? watch.pendingMs.load() : 0);
+}
+
+// ---- driving the list ----
+
+static int IndexOf(const std::vector<ListItem>& items, HWND window)
+{
+    for (size_t i = 0; i < items.size(); i++)
+        if (items[i].data == Handle(window))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Moves the selection from the first item down to the window's item with the arrow keys.
+static testing::AssertionResult SelectWindow(const Program& program, HWND window)
+{
+    HWND list = Control(program, ListId);
+    int index = IndexOf(ListItems(list), window);
+    if (index < 0)
+        return testing::AssertionFailure() << "window [" << WindowText(window) << "] is not listed";
+    if (ListSelectedIndex(list) != 0)
+        return testing::AssertionFailure() << "expected item 0 selected, found " << ListSelectedIndex(list);
+    for (int step = 0; step < index; step++) {
+        testing::AssertionResult pressed = PressKey(program.main, VK_DOWN);
+        if (!pressed)
+            return pressed;
+    }
+    if (!WaitUntil([&] { return ListSelectedIndex(list) == index; }))
+        return testing::AssertionFailure() << "expected item " << index << " selected, found " << ListSelectedIndex(list);
+    return testing::AssertionSuccess();
+}
+
+static int HighlightedItem(HWND menu)
+{
+    std::vector<MenuItem> items;
+    if (!ReadPopupMenu(menu, items))
+        return -2;
+    for (size_t i = 0; i < items.size(); i++)
+        if (items[i].state & MFS_HILITE)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Opens the popup menu with Shift+F10 and chooses the item at this position (0 first) with the arrow
+// keys and Enter; returns once the menu has closed, that is once the command is being handled.
+static testing::AssertionResult ChoosePopupItem(const Program& program, int position)
+{
+    testing::AssertionResult pressed = PressKey(program.main, VK_F10, Shift);
+    if (!pressed)
+        return pressed;
+    HWND menu = nullptr;
+    if (!WaitUntil([&] { return (menu = VisiblePopupMenu(program.info.dwProcessId)) != nullptr; }))
+        return testing::AssertionFailure() << "no popup menu opened";
+    while (HighlightedItem(menu) != position) {
+        int before = HighlightedItem(menu);
+        SendKey(VK_DOWN);
+        if (!WaitUntil([&] { return HighlightedItem(menu) != before; }))
+            return testing::AssertionFailure() << "Down left item " << before << " highlighted, wanted " << position;
+    }
+    SendKey(VK_RETURN);
+    if (!WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); }))
+        return testing::AssertionFailure() << "the popup menu stayed open after Enter";
+    return testing::AssertionSuccess();
+}
+
+// ---- hung windows ----
+
+// A fixture that stops pumping for this long would stall a blocking ShowWindow as long; each case
+// releases it once it has watched the program for WatchMs.
+static const DWORD HangMs = 15000;
+static const DWORD WatchMs = 2500;
+// The popup's window commands pause the loop for 500 ms by design. The slack allows for this loaded
+// machine; a blocked call would show as the whole watch, far above it.
+static const DWORD PauseMs = 500;
+static const DWORD StallSlackMs = 400;
+
+static const int PopupMinimize = 0, PopupRestore = 1, PopupMaximize = 2, PopupClose = 3;
+
+static testing::AssertionResult PressF5(const Program& program) { return PressKey(program.main, VK_F5); }
+static testing::AssertionResult PressEnter(const Program& program) { return PressKey(program.main, VK_RETURN); }
+static testing::AssertionResult ClickMinimizeAll(const Program& program)
+{
+    testing::AssertionResult foreground = MakeForeground(program.main);
+    return foreground ? Click(CentreOf(Control(program, MinimizeAllId))) : foreground;
+}
+static testing::AssertionResult PopupMinimizeItem(const Program& p) { return ChoosePopupItem(p, PopupMinimize); }
+static testing::AssertionResult PopupRestoreItem(const Program& p) { return ChoosePopupItem(p, PopupRestore); }
+static testing::AssertionResult PopupMaximizeItem(const Program& p) { return ChoosePopupItem(p, PopupMaximize); }
+static testing::AssertionResult PopupCloseItem(const Program& p) { return ChoosePopupItem(p, PopupClose); }
+
+// What the action did to the fixture once it pumps again.
+static bool Listed(const Fixture& f, const Program& p) { return IndexOf(ListItems(Control(p, ListId)), f.window) >= 0; }
+static bool Foreground(const Fixture& f, const Program&) { return GetForegroundWindow() == f.window && !IsIconic(f.window); }
+static bool Minimized(const Fixture& f, const Program&) { return IsIconic(f.window) != 0; }
+static bool Restored(const Fixture& f, const Program&) { return !IsIconic(f.window) && !IsZoomed(f.window); }
+static bool Maximized(const Fixture& f, const Program&) { return IsZoomed(f.window) != 0; }
+static bool Closed(const Fixture& f, const Program&) { return f.closeRequests > 0 && FixtureGone(f); }
+
+struct HungCase {
+    const char* name;
+    int fixtureShow;
+    testing::AssertionResult (*act)(const Program& program);
+    DWORD pauseMs;
+    bool ends;
+    bool (*reached)(const Fixture& fixture, const Program& program);
+    const char* expected;
+};
+
+static const HungCase HungCases[] = {
+    /* name               fixture shown     action              pause    ends   after release  expected */
+    { "Refresh",          SW_SHOWNORMAL,    PressF5,            0,       false, Listed,        "listed" },
+    { "Switch",           SW_SHOWNORMAL,    PressEnter,         0,       true,  Foreground,    "the foreground window" },
+    { "SwitchToMinimized", SW_MINIMIZE,     PressEnter,         0,       true,  Foreground,    "restored and the foreground window" },
+    { "PopupMinimize",    SW_SHOWNORMAL,    PopupMinimizeItem,  PauseMs, false, Minimized,     "minimized" },
+    { "PopupRestore",     SW_SHOWMAXIMIZED, PopupRestoreItem,   PauseMs, false, Restored,      "restored" },
+    { "PopupMaximize",    SW_SHOWNORMAL,    PopupMaximizeItem,  PauseMs, false, Maximized,     "maximized" },
+    { "PopupClose",       SW_SHOWNORMAL,    PopupCloseItem,     PauseMs, false, Closed,        "closed" },
+    { "MinimizeAll",      SW_SHOWNORMAL,    ClickMinimizeAll,   0,       true,  Minimized,     "minimized" },
+};
+
+static void PrintTo(const HungCase& row, std::ostream* out) { *out << row.name; }
+
+class HungWindows : public testing::TestWithParam<HungCase> {};
+
+TEST_P(HungWindows, ProgramKeepsTakingMessagesAndTheRequestArrivesOnRelease)
+{
+    const HungCase& row = GetParam();
+    Fixture fixture;
+    FixtureOptions options;
+    options.title = "Fixture that hangs";
+    options.show = row.fixtureShow;
+    ASSERT_TRUE(OpenFixture(fixture, options));
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(SelectWindow(program, fixture.window));
+
+    ASSERT_TRUE(HangFixture(fixture, HangMs));
+    LoopWatch watch;
+    ASSERT_TRUE(WatchLoop(watch, program));
+    Clock::time_point acted = Clock::now();
+    ASSERT_TRUE(row.act(program));
+    WaitUntil([&] { return row.ends && !IsRunning(program); }, WatchMs - std::min(WatchMs, MsSince(acted)));
+    DWORD stall = LongestStall(watch, program);
+    std::printf("[ stall    ] %s: %lu ms\n", row.name, static_cast<unsigned long>(stall));
+    EXPECT_LE(stall, row.pauseMs + StallSlackMs)
+        << "the event loop stood still for " << stall << " ms with a hung window in the list (allowed: "
+        << row.pauseMs << " ms of pause + " << StallSlackMs << " ms)";
+    if (row.ends) {
+        EXPECT_TRUE(WaitForExit(program, 0, 1000)) << "the action should end the program at once, hung fixture or not";
+    }
+
+    ReleaseFixture(fixture);
+    EXPECT_TRUE(WaitUntil([&] { return row.reached(fixture, program); }))
+        << "after its release the fixture should be " << row.expected << "; minimized " << IsIconic(fixture.window)
+        << ", maximized " << IsZoomed(fixture.window) << ", foreground " << (GetForegroundWindow() == fixture.window)
+        << ", close requests " << fixture.closeRequests;
+    if (row.ends) {
+        EXPECT_TRUE(EndedCleanly(program));
+    } else {
+        ASSERT_TRUE(IsRunning(program)) << "the program ended";
+        ASSERT_TRUE(PressKey(program.main, VK_ESCAPE)) << "the program no longer takes the foreground";
+        EXPECT_TRUE(EndedCleanly(program)) << "the program no longer ends on Escape";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, HungWindows, testing::ValuesIn(HungCases),
+                         [](const testing::TestParamInfo<HungCase>& info) { return std::string(info.param.name); });
+
+TEST(InstanceRace, SecondStartedDuringThePopupPauseEndsAndLeavesTheFirstAnswering)
+{
+    Fixture fixture;
+    ASSERT_TRUE(OpenFixture(fixture, { "Fixture that hangs" }));
+    Program first;
+    ASSERT_TRUE(Launch(first));
+    ASSERT_TRUE(WaitUntilReady(first));
+    ASSERT_TRUE(SelectWindow(first, fixture.window));
+    Program second;
+    LaunchOptions suspended;
+    suspended.suspended = true;
+    ASSERT_TRUE(Launch(second, suspended));
+
+    ASSERT_TRUE(HangFixture(fixture, HangMs));
+    LoopWatch watch;
+    ASSERT_TRUE(WatchLoop(watch, first));
+    ASSERT_TRUE(ChoosePopupItem(first, PopupMinimize));
+    // The first instance now sleeps through its pause while the second looks for it.
+    Clock::time_point resumed = Clock::now();
+    ResumeThread(second.info.hThread);
+    EXPECT_TRUE(WaitForExit(second, 0)) << "the second instance, started while the first was busy";
+    DWORD secondMs = MsSince(resumed);
+    WaitUntil([] { return false; }, WatchMs - std::min(WatchMs, secondMs));
+    DWORD stall = LongestStall(watch, first);
+    std::printf("[ stall    ] first instance: %lu ms\n", static_cast<unsigned long>(stall));
+    EXPECT_LE(stall, PauseMs + StallSlackMs) << "the first instance's loop stood still for " << stall
+                                             << " ms (the second instance ran for " << secondMs << " ms)";
+
+    ReleaseFixture(fixture);
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(fixture.window) != 0; })) << "the popup's minimize never arrived";
+    ASSERT_TRUE(IsRunning(first));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(first.main) && !IsIconic(first.main); }))
+        << "the first instance's window: visible " << IsWindowVisible(first.main) << ", minimized "
+        << IsIconic(first.main);
+    EXPECT_EQ(TopLevelWindows(first.info.dwProcessId, MainWindowClass).size(), 1u);
+    ASSERT_TRUE(PressKey(first.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(first));
+}
+
+// ---- a process of windows ----
+
+static const char HostClass[] = "BrindelleE2eHost";   // the window class of every host window
+
+static testing::AssertionResult LaunchHost(Program& host, const std::string& parameters)
+{
+    LaunchOptions options;
+    options.exePath = HelperPath("brindelle_e2e_window_host.exe");
+    options.parameters = parameters;
+    return Launch(host, options);
+}
+
+TEST(Churn, TwoHundredRefreshesWhileWindowsComeAndGo)
+{
+    Program host;
+    ASSERT_TRUE(LaunchHost(host, "churn"));
+    ASSERT_TRUE(WaitUntil([&] { return TopLevelWindows(host.info.dwProcessId).size() >= 10; }))
+        << "the churning host opened no windows";
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    HWND list = Control(program, ListId);
+
+    // Command 6 is what F5 sends; sent, it returns once the refresh is done and the list stands still.
+    size_t churnLabels = 0;
+    for (int refresh = 1; refresh <= 200; refresh++) {
+        DWORD_PTR ignored;
+        ASSERT_TRUE(SendMessageTimeoutA(program.main, WM_COMMAND, 6, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs, &ignored))
+            << "refresh " << refresh << " was not answered within " << DefaultTimeoutMs << " ms; running "
+            << IsRunning(program);
+        std::vector<ListItem> items = ListItems(list);
+        std::set<uint32_t> handles;
+        for (size_t i = 0; i < items.size(); i++) {
+            ASSERT_NE(items[i].data, 0u) << "refresh " << refresh << ": item " << i << " [" << items[i].text
+                                         << "] carries the handle 0";
+            ASSERT_TRUE(handles.insert(items[i].data).second)
+                << "refresh " << refresh << ": handle " << Hex(items[i].data) << " listed twice, again as item " << i
+                << " [" << items[i].text << "] among " << items.size();
+            churnLabels += items[i].text.compare(0, 6, "Churn ") == 0;
+        }
+    }
+    EXPECT_GT(churnLabels, 0u) << "no refresh met a churning window";
+    ASSERT_TRUE(IsRunning(host)) << "the churning host ended early";
+    ASSERT_TRUE(IsRunning(program));
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(program));
+}
+
+// Wine 8 keeps one table of window-manager handles for the whole desktop: in a trial, windows with a
+// system menu (which take several handles each) exhausted it near 8,000 and took the desktop process
+// down with them; windows without one reached 12,000. Each costs about 5 ms to create here, so the
+// 10,000 take about a minute.
+static const int ManyWindowCount = 10000;
+
+TEST(ManyWindows, TenThousandAreListedAndTheLastIsSwitchedTo)
+{
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "BrindelleE2eManyWindowsReady");
+    ASSERT_NE(ready, nullptr);
+    Program host;
+    ASSERT_TRUE(LaunchHost(host, "many " + std::to_string(ManyWindowCount)));
+    bool opened = WaitUntil([&] { return WaitForSingleObject(ready, 0) == WAIT_OBJECT_0 || !IsRunning(host); }, 110000);
+    CloseHandle(ready);
+    ASSERT_TRUE(opened && IsRunning(host)) << "the host did not open its " << ManyWindowCount << " windows within 110 s; "
+                                           << TopLevelWindows(host.info.dwProcessId).size() << " exist";
+
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program, 60000));
+    HWND list = Control(program, ListId);
+    std::vector<ListItem> items = ListItems(list);
+    std::set<uint32_t> handles;
+    size_t hosted = 0;
+    for (const ListItem& item : items) {
+        handles.insert(item.data);
+        hosted += ProcessOf(reinterpret_cast<HWND>(static_cast<uintptr_t>(item.data))) == host.info.dwProcessId &&
+                  item.text.compare(0, 5, "Many ") == 0;
+    }
+    EXPECT_EQ(hosted, static_cast<size_t>(ManyWindowCount)) << "host windows listed, among " << items.size() << " items";
+    EXPECT_EQ(handles.size(), items.size()) << "a handle is listed twice";
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(ListSelectedIndex(list), 0);
+
+    // The host's first window is the lowest of them, the last item unless something lies below.
+    ASSERT_TRUE(PressKey(program.main, VK_END));
+    int last = static_cast<int>(items.size()) - 1;
+    ASSERT_TRUE(WaitUntil([&] { return ListSelectedIndex(list) == last; }))
+        << "End selected item " << ListSelectedIndex(list) << ", not " << last;
+    HWND target = reinterpret_cast<HWND>(static_cast<uintptr_t>(items[last].data));
+    ASSERT_TRUE(PressKey(program.main, VK_RETURN));
+    EXPECT_TRUE(EndedCleanly(program, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == target; }))
+        << "expected [" << items[last].text << "] in the foreground, found [" << WindowText(GetForegroundWindow()) << "]";
+    // The desktop takes a while to tear the windows down; the next case wants it calm.
+    EndProgram(host);
+    EXPECT_TRUE(WaitUntil([] { return !FindWindowA(HostClass, nullptr); }, 60000)) << "the host's windows outlived it";
+    // An ordinary window, opened and shown as a fixture is, comes up at once only on a calm desktop.
+    Clock::time_point ended = Clock::now();
+    EXPECT_TRUE(WaitUntil([] {
+        Clock::time_point start = Clock::now();
+        HWND probe = CreateWindowExA(0, "STATIC", "Calm desktop probe", WS_OVERLAPPEDWINDOW, 60, 60, 300, 200, nullptr,
+                                     nullptr, nullptr, nullptr);
+        ShowWindow(probe, SW_SHOWNORMAL);
+        DestroyWindow(probe);
+        return MsSince(start) < 200;
+    }, 60000)) << "the desktop stayed slow after the host ended";
+    std::printf("[ desktop  ] calm %lu ms after the host ended\n", static_cast<unsigned long>(MsSince(ended)));
+}
+
+// ---- hostile titles ----
+
+static std::string EveryByte(int first, int last)
+{
+    std::string bytes;
+    for (int value = first; value <= last; value++)
+        bytes += static_cast<char>(value);
+    return bytes;
+}
+
+static const struct {
+    const char* name;
+    std::string title;
+    std::string label;   // only spaces trimmed, after the cut to 255 bytes
+} TitleCases[] = {
+    /* name                           title                                                label */
+    { "every byte 1-255",             EveryByte(1, 255),                                   EveryByte(1, 255) },
+    { "every byte after spaces, cut", "   " + EveryByte(1, 255),                           EveryByte(1, 252) },
+    { "255 characters",               std::string(255, 'a'),                               std::string(255, 'a') },
+    { "300 characters",               std::string(300, 'b'),                               std::string(255, 'b') },
+    { "cut just after a space",       std::string(254, 'c') + " " + std::string(45, 'd'),  std::string(254, 'c') },
+    { "line feeds",                   "\nFirst line\nSecond line\n",                       "\nFirst line\nSecond line\n" },
+    { "carriage returns",             "\r\nCR LF inside\r\n",                              "\r\nCR LF inside\r\n" },
+    { "tabs and spaces",              " \t Tabbed \t ",                                    "\t Tabbed \t" },
+    { "other blanks stay",            "\xA0 no-break spaces \xA0",                         "\xA0 no-break spaces \xA0" },
+    { "spaces only",                  "    ",                                              "" },
+};
+
+TEST(HostileTitles, LabelsKeepEveryByteTrimOnlySpacesAndStopAt255)
+{
+    std::vector<std::unique_ptr<Fixture>> fixtures;
+    for (const auto& row : TitleCases) {
+        fixtures.push_back(std::make_unique<Fixture>());
+        FixtureOptions options;
+        options.title = row.title;
+        ASSERT_TRUE(OpenFixture(*fixtures.back(), options)) << row.name;
+        // The window itself keeps every byte; what the program reads of it is the question.
+        ASSERT_EQ(testing::PrintToString(WindowText(fixtures.back()->window)), testing::PrintToString(row.title))
+            << row.name << ": the fixture's own title";
+    }
+    Program program;
+    ASSERT_TRUE(Launch(program));
+    ASSERT_TRUE(WaitUntilReady(program));
+    std::vector<ListItem> items = ListItems(Control(program, ListId));
+    for (size_t i = 0; i < fixtures.size(); i++) {
+        SCOPED_TRACE(TitleCases[i].name);
+        int index = IndexOf(items, fixtures[i]->window);
+        ASSERT_GE(index, 0) << "the fixture is not listed among " << items.size() << " items";
+        EXPECT_EQ(testing::PrintToString(items[index].text), testing::PrintToString(TitleCases[i].label));
+    }
+    ASSERT_TRUE(IsRunning(program));
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(program));
+}
+
+// ---- racing instances ----
+
+TEST(InstanceRace, TwentyStartedTogetherLeaveOneMainWindow)
+{
+    const int count = 20;
+    Program programs[count];
+    LaunchOptions suspended;
+    suspended.suspended = true;
+    for (Program& program : programs)
+        ASSERT_TRUE(Launch(program, suspended));
+    for (Program& program : programs)
+        ResumeThread(program.info.hThread);
+
+    // Every process either ends or shows its main window; only one may do the latter.
+    auto settled = [&] {
+        int ended = 0, shown = 0;
+        for (Program& program : programs) {
+            ended += !IsRunning(program);
+            for (HWND main : TopLevelWindows(program.info.dwProcessId, MainWindowClass))
+                shown += IsWindowVisible(main) != 0;
+        }
+        return ended == count - 1 && shown == 1;
+    };
+    EXPECT_TRUE(WaitUntil(settled, 30000)) << "expected " << count - 1 << " processes ended and one main window shown";
+    Program* survivor = nullptr;
+    size_t mainWindows = 0;
+    for (Program& program : programs) {
+        mainWindows += TopLevelWindows(program.info.dwProcessId, MainWindowClass).size();
+        if (IsRunning(program)) {
+            EXPECT_EQ(survivor, nullptr) << "processes " << survivor->info.dwProcessId << " and "
+                                         << program.info.dwProcessId << " both still run";
+            survivor = &program;
+        } else {
+            EXPECT_TRUE(WaitForExit(program, 0, 0));
+        }
+    }
+    EXPECT_EQ(mainWindows, 1u) << "main windows among the " << count << " processes";
+    ASSERT_NE(survivor, nullptr) << "no instance kept running";
+    ASSERT_TRUE(WaitUntilReady(*survivor));
+    ASSERT_TRUE(PressKey(survivor->main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(*survivor));
+}
