@@ -139,6 +139,8 @@ struct FontReading {
 };
 bool ReadControlFont(HWND control, FontReading& reading);
 HWND VisiblePopupMenu(DWORD processId);      // the process's open popup menu window, or 0
+uint32_t HandleOf(HWND window);              // as the list carries it in its item data
+std::string PageText(const Program& program); // the text page's content, CR LF line ends as it gives them
 
 // Windows that a process creates, seen through an out-of-context WinEvent hook (Wine reports
 // EVENT_OBJECT_CREATE, not EVENT_OBJECT_SHOW): the events reach the driver while it pumps (any
@@ -169,6 +171,13 @@ void SendKey(WORD virtualKey, int modifiers = NoModifier);   // to whatever is i
 testing::AssertionResult MoveMouse(POINT screen);
 testing::AssertionResult Click(POINT screen, bool right = false);
 POINT CentreOf(HWND window);                 // screen coordinates
+
+// The popup menu, opened and chosen from as a user does. Positions count from 1 (1: minimize ... 6: info).
+testing::AssertionResult OpenPopupMenu(const Program& program, HWND& menu);   // Shift+F10, then shown
+// The down arrow until the item is highlighted, then Enter; returns once the menu has closed, its
+// command then being handled.
+testing::AssertionResult ChoosePopupItem(const Program& program, HWND menu, int position);
+testing::AssertionResult ChooseFromPopupMenu(const Program& program, int position);   // both
 
 // ---- fixture windows of the driver ----
 

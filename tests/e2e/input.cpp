@@ -111,3 +111,51 @@ POINT CentreOf(HWND window)
     RECT rect = WindowRectOf(window);
     return { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
 }
+
+// ---- the popup menu ----
+
+testing::AssertionResult OpenPopupMenu(const Program& program, HWND& menu)
+{
+    testing::AssertionResult pressed = PressKey(program.main, VK_F10, Shift);
+    if (!pressed)
+        return pressed;
+    if (!WaitUntil([&] { return (menu = VisiblePopupMenu(program.info.dwProcessId)) != nullptr; }))
+        return testing::AssertionFailure() << "Shift+F10 opened no popup menu";
+    return testing::AssertionSuccess();
+}
+
+// 0 for none, -1 when the menu cannot be read.
+static int HighlightedPosition(HWND menu)
+{
+    std::vector<MenuItem> items;
+    if (!ReadPopupMenu(menu, items))
+        return -1;
+    for (size_t i = 0; i < items.size(); i++)
+        if (items[i].state & MFS_HILITE)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+testing::AssertionResult ChoosePopupItem(const Program& program, HWND menu, int position)
+{
+    // One press at a time, each seen to move the highlight, so that no key is lost to a slow menu.
+    for (int presses = 0; HighlightedPosition(menu) != position; presses++) {
+        int before = HighlightedPosition(menu);
+        if (presses > 12)
+            return testing::AssertionFailure() << "the down arrow never highlighted item " << position
+                                               << " of the popup menu (item " << before << " is)";
+        SendKey(VK_DOWN);
+        WaitUntil([&] { return HighlightedPosition(menu) != before; }, 2000);
+    }
+    SendKey(VK_RETURN);
+    if (!WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); }))
+        return testing::AssertionFailure() << "the popup menu stayed open after Enter";
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult ChooseFromPopupMenu(const Program& program, int position)
+{
+    HWND menu = nullptr;
+    testing::AssertionResult opened = OpenPopupMenu(program, menu);
+    return opened ? ChoosePopupItem(program, menu, position) : opened;
+}

@@ -305,6 +305,10 @@ bool ReadControlFont(HWND control, FontReading& reading)
     return true;
 }
 
+uint32_t HandleOf(HWND window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }
+
+std::string PageText(const Program& program) { return WindowText(Control(program, TextPageId)); }
+
 HWND VisiblePopupMenu(DWORD processId)
 {
     for (HWND window : TopLevelWindows(processId, "#32768"))

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-static uint32_t Handle(HWND window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }
-
 TEST(Harness, FixtureTitlesReachTheListByteForByteWithTheirHandles)
 {
     const std::string titles[] = {
@@ -26,7 +24,7 @@ TEST(Harness, FixtureTitlesReachTheListByteForByteWithTheirHandles)
     for (const auto& fixture : fixtures) {
         SCOPED_TRACE(fixture->options.title);
         auto found = std::find_if(items.begin(), items.end(),
-                                  [&](const ListItem& item) { return item.data == Handle(fixture->window); });
+                                  [&](const ListItem& item) { return item.data == HandleOf(fixture->window); });
         ASSERT_NE(found, items.end()) << "the fixture is not listed among " << items.size() << " items";
         EXPECT_EQ(found->text, fixture->options.title);
     }

@@ -7,12 +7,9 @@
 
 // ---- reading and driving the pages ----
 
-static uint32_t Handle(HWND window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }
-
-// The text page's whole text. Wine's rich edit answers WM_GETTEXT with CR LF at every line end, the
-// bytes the program wrote, and its WM_GETTEXTLENGTH counts both; so a page is compared byte for byte
-// with CR LF line ends, as it must read.
-static std::string PageText(const Program& program) { return WindowText(Control(program, TextPageId)); }
+// Wine's rich edit answers WM_GETTEXT with CR LF at every line end, the bytes the program wrote, and
+// its WM_GETTEXTLENGTH counts both; so a page is compared byte for byte with CR LF line ends.
+static const int InfoItem = 6;   // the popup menu's position of the information item
 
 // The text page shown in place of the list, with the keyboard focus.
 static bool TextPageShown(const Program& program)
@@ -36,10 +33,10 @@ static testing::AssertionResult SelectInList(Program& program, HWND window)
     std::vector<ListItem> items = ListItems(list);
     int target = -1;
     for (size_t i = 0; i < items.size(); i++)
-        if (items[i].data == Handle(window))
+        if (items[i].data == HandleOf(window))
             target = static_cast<int>(i);
     if (target < 0)
-        return testing::AssertionFailure() << "window " << Hex(Handle(window)) << " [" << WindowText(window)
+        return testing::AssertionFailure() << "window " << Hex(HandleOf(window)) << " [" << WindowText(window)
                                            << "] is not among the " << items.size() << " listed";
     for (int step = 0; step < 2 * static_cast<int>(items.size()) && ListSelectedIndex(list) != target; step++) {
         testing::AssertionResult pressed = PressKey(program.main, ListSelectedIndex(list) < target ? VK_DOWN : VK_UP);
@@ -54,47 +51,13 @@ static testing::AssertionResult SelectInList(Program& program, HWND window)
     return testing::AssertionSuccess();
 }
 
-// Opens the popup menu with Shift+F10 and chooses the item of this command with the arrow keys and
-// Enter, checking through the probe that the item is highlighted before Enter.
-static testing::AssertionResult ChoosePopupItem(Program& program, UINT command)
-{
-    testing::AssertionResult pressed = PressKey(program.main, VK_F10, Shift);
-    if (!pressed)
-        return pressed;
-    HWND menu = nullptr;
-    if (!WaitUntil([&] { return (menu = VisiblePopupMenu(program.info.dwProcessId)) != nullptr; }))
-        return testing::AssertionFailure() << "Shift+F10 opened no popup menu";
-    std::vector<MenuItem> items;
-    UINT highlighted = 0;
-    for (int step = 0; step < 12; step++) {
-        UINT before = highlighted;
-        SendKey(VK_DOWN);
-        WaitUntil([&] {
-            if (!ReadPopupMenu(menu, items))
-                return false;
-            for (const auto& item : items)
-                if (item.state & MFS_HILITE)
-                    highlighted = item.id;
-            return highlighted != before;
-        }, 2000);
-        if (highlighted == command) {
-            SendKey(VK_RETURN);
-            if (!WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); }))
-                return testing::AssertionFailure() << "the popup menu stayed open after Enter";
-            return testing::AssertionSuccess();
-        }
-    }
-    SendKey(VK_ESCAPE);
-    return testing::AssertionFailure() << "the item of command " << command << " was never highlighted among "
-                                       << items.size() << " items";
-}
 
 static testing::AssertionResult ShowInfoOf(Program& program, HWND window)
 {
     testing::AssertionResult selected = SelectInList(program, window);
     if (!selected)
         return selected;
-    testing::AssertionResult chosen = ChoosePopupItem(program, 5);
+    testing::AssertionResult chosen = ChooseFromPopupMenu(program, InfoItem);
     if (!chosen)
         return chosen;
     if (!WaitUntil([&] { return TextPageShown(program); }))
@@ -252,7 +215,7 @@ TEST(InfoPage, ShowsTheSelectedWindowsValuesByteForByte)
         ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
         ASSERT_TRUE(ShowInfoOf(program, window));
 
-        InfoValues values = { row.label, StyleOf(window), ExStyleOf(window), Handle(window),
+        InfoValues values = { row.label, StyleOf(window), ExStyleOf(window), HandleOf(window),
                               static_cast<uint32_t>(GetWindowLongA(window, GWL_HWNDPARENT)),
                               static_cast<uint32_t>(GetWindowLongA(window, GWL_ID)),
                               static_cast<uint32_t>(GetWindowLongA(window, GWL_HINSTANCE)),
@@ -279,9 +242,9 @@ TEST(InfoPage, OfAWindowGoneSinceTheRefreshShowsZerosAndTheStoredHandle)
     ASSERT_TRUE(SelectInList(program, window));
     fixture.reset();
     ASSERT_FALSE(IsWindow(window));
-    ASSERT_TRUE(ChoosePopupItem(program, 5));
+    ASSERT_TRUE(ChooseFromPopupMenu(program, InfoItem));
     ASSERT_TRUE(WaitUntil([&] { return TextPageShown(program); })) << "the information item did not show the text page";
-    InfoValues values = { "Fixture soon gone", 0, 0, Handle(window), 0, 0, 0, 0, 0, "WS_OVERLAPPED\r\n",
+    InfoValues values = { "Fixture soon gone", 0, 0, HandleOf(window), 0, 0, 0, 0, 0, "WS_OVERLAPPED\r\n",
                           "WS_EX_RIGHTSCROLLBAR\r\n" };
     ExpectSamePage(PageText(program), ExpectedInfoPage(values));
     EXPECT_TRUE(IsRunning(program));
@@ -461,7 +424,7 @@ TEST(TextPageKeys, F5RefreshesTheHiddenListWhileTheTextPageStays)
     HWND list = Control(program, ListId);
     auto listed = [&] {
         for (const auto& item : ListItems(list))
-            if (item.data == Handle(fixture.window))
+            if (item.data == HandleOf(fixture.window))
                 return true;
         return false;
     };

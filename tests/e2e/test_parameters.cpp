@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-static uint32_t Handle(HWND window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }
 
 // ---- what the program shows of its texts ----
 
@@ -28,12 +27,10 @@ static const char* const TextNames[TextCount] = {
 static testing::AssertionResult ReadMenuCaptions(Program& program, std::vector<std::string>& captions)
 {
     captions.clear();
-    testing::AssertionResult pressed = PressKey(program.main, VK_F10, Shift);
-    if (!pressed)
-        return pressed;
     HWND menu = nullptr;
-    if (!WaitUntil([&] { return (menu = VisiblePopupMenu(program.info.dwProcessId)) != nullptr; }))
-        return testing::AssertionFailure() << "Shift+F10 opened no popup menu";
+    testing::AssertionResult opened = OpenPopupMenu(program, menu);
+    if (!opened)
+        return opened;
     std::vector<MenuItem> items;
     bool read = ReadPopupMenu(menu, items);
     SendKey(VK_ESCAPE);
@@ -49,7 +46,7 @@ static testing::AssertionResult ReadMenuCaptions(Program& program, std::vector<s
 static std::string LabelOf(const std::vector<ListItem>& items, HWND window)
 {
     for (const auto& item : items)
-        if (item.data == Handle(window))
+        if (item.data == HandleOf(window))
             return item.text;
     return "(not listed)";
 }
@@ -88,7 +85,7 @@ static void ExpectTexts(const std::string& parameters, const char* const (&texts
     EXPECT_EQ(LabelOf(items, plain.window), "Fixture plain");
     // The program leaves out the window that bears its title, whatever the title is.
     for (const auto& item : items)
-        EXPECT_NE(item.data, Handle(program.main)) << "the program lists its own window as [" << item.text << "]";
+        EXPECT_NE(item.data, HandleOf(program.main)) << "the program lists its own window as [" << item.text << "]";
 
     std::vector<std::string> captions;
     ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
@@ -156,7 +153,6 @@ TEST(Parameters, TitleCaptionsAndStateWordsFollowTheGroups)
 
 // ---- the parameters as read, through the help page's record ----
 
-static std::string PageText(const Program& program) { return WindowText(Control(program, TextPageId)); }
 
 // What the help page shows after its heading: the parameter record.
 static testing::AssertionResult ReadParameterRecord(Program& program, std::string& record)
@@ -273,7 +269,7 @@ TEST(Parameters, FifthGroupDecidesWhichWindowsAreListed)
         std::vector<ListItem> items = ListItems(Control(program, ListId));
         for (int f = 0; f < FixtureCount; f++) {
             bool listed = std::any_of(items.begin(), items.end(),
-                                      [&](const ListItem& item) { return item.data == Handle(fixtures[f].window); });
+                                      [&](const ListItem& item) { return item.data == HandleOf(fixtures[f].window); });
             EXPECT_EQ(listed, row.listed[f]) << "the " << FixtureNames[f] << " fixture is "
                                              << (listed ? "listed" : "not listed") << " among " << items.size();
         }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <set>
 
-static uint32_t Handle(HWND window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }
 
 static std::string HelperPath(const char* name) { return DriverDirectory() + "\\" + name; }
 
@@ -115,7 +114,7 @@ static DWORD LongestStall(LoopWatch& watch, const Program& program)
 static int IndexOf(const std::vector<ListItem>& items, HWND window)
 {
     for (size_t i = 0; i < items.size(); i++)
-        if (items[i].data == Handle(window))
+        if (items[i].data == HandleOf(window))
             return static_cast<int>(i);
     return -1;
 }
@@ -139,38 +138,7 @@ static testing::AssertionResult SelectWindow(const Program& program, HWND window
     return testing::AssertionSuccess();
 }
 
-static int HighlightedItem(HWND menu)
-{
-    std::vector<MenuItem> items;
-    if (!ReadPopupMenu(menu, items))
-        return -2;
-    for (size_t i = 0; i < items.size(); i++)
-        if (items[i].state & MFS_HILITE)
-            return static_cast<int>(i);
-    return -1;
-}
 
-// Opens the popup menu with Shift+F10 and chooses the item at this position (0 first) with the arrow
-// keys and Enter; returns once the menu has closed, that is once the command is being handled.
-static testing::AssertionResult ChoosePopupItem(const Program& program, int position)
-{
-    testing::AssertionResult pressed = PressKey(program.main, VK_F10, Shift);
-    if (!pressed)
-        return pressed;
-    HWND menu = nullptr;
-    if (!WaitUntil([&] { return (menu = VisiblePopupMenu(program.info.dwProcessId)) != nullptr; }))
-        return testing::AssertionFailure() << "no popup menu opened";
-    while (HighlightedItem(menu) != position) {
-        int before = HighlightedItem(menu);
-        SendKey(VK_DOWN);
-        if (!WaitUntil([&] { return HighlightedItem(menu) != before; }))
-            return testing::AssertionFailure() << "Down left item " << before << " highlighted, wanted " << position;
-    }
-    SendKey(VK_RETURN);
-    if (!WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); }))
-        return testing::AssertionFailure() << "the popup menu stayed open after Enter";
-    return testing::AssertionSuccess();
-}
 
 // ---- hung windows ----
 
@@ -183,7 +151,7 @@ static const DWORD WatchMs = 2500;
 static const DWORD PauseMs = 500;
 static const DWORD StallSlackMs = 400;
 
-static const int PopupMinimize = 0, PopupRestore = 1, PopupMaximize = 2, PopupClose = 3;
+static const int PopupMinimize = 1, PopupRestore = 2, PopupMaximize = 3, PopupClose = 4;
 
 static testing::AssertionResult PressF5(const Program& program) { return PressKey(program.main, VK_F5); }
 static testing::AssertionResult PressEnter(const Program& program) { return PressKey(program.main, VK_RETURN); }
@@ -192,10 +160,10 @@ static testing::AssertionResult ClickMinimizeAll(const Program& program)
     testing::AssertionResult foreground = MakeForeground(program.main);
     return foreground ? Click(CentreOf(Control(program, MinimizeAllId))) : foreground;
 }
-static testing::AssertionResult PopupMinimizeItem(const Program& p) { return ChoosePopupItem(p, PopupMinimize); }
-static testing::AssertionResult PopupRestoreItem(const Program& p) { return ChoosePopupItem(p, PopupRestore); }
-static testing::AssertionResult PopupMaximizeItem(const Program& p) { return ChoosePopupItem(p, PopupMaximize); }
-static testing::AssertionResult PopupCloseItem(const Program& p) { return ChoosePopupItem(p, PopupClose); }
+static testing::AssertionResult PopupMinimizeItem(const Program& p) { return ChooseFromPopupMenu(p, PopupMinimize); }
+static testing::AssertionResult PopupRestoreItem(const Program& p) { return ChooseFromPopupMenu(p, PopupRestore); }
+static testing::AssertionResult PopupMaximizeItem(const Program& p) { return ChooseFromPopupMenu(p, PopupMaximize); }
+static testing::AssertionResult PopupCloseItem(const Program& p) { return ChooseFromPopupMenu(p, PopupClose); }
 
 // What the action did to the fixture once it pumps again.
 static bool Listed(const Fixture& f, const Program& p) { return IndexOf(ListItems(Control(p, ListId)), f.window) >= 0; }
@@ -292,7 +260,7 @@ TEST(InstanceRace, SecondStartedDuringThePopupPauseEndsAndLeavesTheFirstAnswerin
     ASSERT_TRUE(HangFixture(fixture, HangMs));
     LoopWatch watch;
     ASSERT_TRUE(WatchLoop(watch, first));
-    ASSERT_TRUE(ChoosePopupItem(first, PopupMinimize));
+    ASSERT_TRUE(ChooseFromPopupMenu(first, PopupMinimize));
     // The first instance now sleeps through its pause while the second looks for it.
     Clock::time_point resumed = Clock::now();
     ResumeThread(second.info.hThread);

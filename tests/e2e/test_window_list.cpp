@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <map>
 
-static uint32_t Handle(HWND window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }
 
 static const char MinimizedSuffix[] = " - R\xE9" "duit";
 static const char MaximizedSuffix[] = " - Maximis\xE9";
@@ -15,7 +14,7 @@ static const char OwnTitle[] = "Liste de fen\xEAtre active";
 static int IndexOf(const std::vector<ListItem>& items, HWND window)
 {
     for (size_t i = 0; i < items.size(); i++)
-        if (items[i].data == Handle(window))
+        if (items[i].data == HandleOf(window))
             return static_cast<int>(i);
     return -1;
 }
@@ -123,24 +122,6 @@ static testing::AssertionResult OpenPopup(Program& program, Opening way, int ind
     return testing::AssertionSuccess();
 }
 
-// Chooses the item at this position (1 for the first) as a user does: arrows down to it, then Enter.
-static testing::AssertionResult ChoosePopupItem(Program& program, HWND menu, int position)
-{
-    for (int i = 0; i < position; i++)
-        SendKey(VK_DOWN);
-    std::vector<MenuItem> items;
-    bool highlighted = WaitUntil([&] {
-        return ReadPopupMenu(menu, items) && static_cast<int>(items.size()) >= position &&
-               (items[position - 1].state & MFS_HILITE);
-    });
-    if (!highlighted)
-        return testing::AssertionFailure() << position << " presses of the down arrow did not highlight item "
-                                           << position << " of the popup menu";
-    SendKey(VK_RETURN);
-    if (!WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); }))
-        return testing::AssertionFailure() << "the popup menu stayed open after Enter";
-    return testing::AssertionSuccess();
-}
 
 // ---- the list ----
 
@@ -226,7 +207,7 @@ TEST(WindowList, LabelsAndHandlesFollowTheFixturesInZOrder)
     }
     for (const auto& item : items)
         for (const auto& fixture : fixtures)
-            if (item.data == Handle(fixture->window))
+            if (item.data == HandleOf(fixture->window))
                 listed.push_back(item.text);
     EXPECT_EQ(listed, expected) << "the fixtures' labels in list order; the whole list: " << Labels(items);
 
