@@ -12,6 +12,8 @@ mkdir -p out
 cp build/win32/brindelle.exe "$stage/brindelle.exe"
 i686-w64-mingw32-strip "$stage/brindelle.exe"
 cp docs/USER-README.txt "$stage/README.txt"
+printf '\nThis release: brindelle.exe, %s bytes, SHA-256 %s\n' "$(stat -c %s "$stage/brindelle.exe")" \
+  "$(sha256sum "$stage/brindelle.exe" | cut -d' ' -f1)" >>"$stage/README.txt"
 rm -f out/brindelle-0.2.zip
 (cd "$stage" && TZ=UTC touch -t 202612220000 brindelle.exe README.txt && zip -qX -9 "$root/out/brindelle-0.2.zip" brindelle.exe README.txt)
 cp "$stage/brindelle.exe" out/brindelle.exe

@@ -1,0 +1,103 @@
+// The exe as shipped: a 32-bit GUI program that imports system DLLs only, with its manifest and version.
+#include "e2e.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+static std::vector<char> FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+template <typename T> static const T* At(const std::vector<char>& bytes, size_t offset)
+{
+    return offset + sizeof(T) <= bytes.size() ? reinterpret_cast<const T*>(bytes.data() + offset) : nullptr;
+}
+
+// The file offset of a relative virtual address, through the section that holds it.
+static size_t FileOffset(const std::vector<char>& bytes, const IMAGE_NT_HEADERS32& headers, DWORD rva)
+{
+    size_t sections = reinterpret_cast<const char*>(IMAGE_FIRST_SECTION(&headers)) - bytes.data();
+    for (int i = 0; i < headers.FileHeader.NumberOfSections; i++) {
+        const IMAGE_SECTION_HEADER* section = At<IMAGE_SECTION_HEADER>(bytes, sections + i * sizeof(IMAGE_SECTION_HEADER));
+        if (section && rva >= section->VirtualAddress && rva < section->VirtualAddress + section->Misc.VirtualSize)
+            return rva - section->VirtualAddress + section->PointerToRawData;
+    }
+    return bytes.size();
+}
+
+static std::vector<std::string> ImportedLibraries(const std::vector<char>& bytes, const IMAGE_NT_HEADERS32& headers)
+{
+    std::vector<std::string> names;
+    const IMAGE_DATA_DIRECTORY& imports = headers.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (size_t at = FileOffset(bytes, headers, imports.VirtualAddress);; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        const IMAGE_IMPORT_DESCRIPTOR* entry = At<IMAGE_IMPORT_DESCRIPTOR>(bytes, at);
+        if (!entry || !entry->Name)
+            break;
+        size_t name = FileOffset(bytes, headers, entry->Name);
+        if (name >= bytes.size())
+            break;
+        std::string library(bytes.data() + name, strnlen(bytes.data() + name, bytes.size() - name));
+        std::transform(library.begin(), library.end(), library.begin(), [](char c) { return char(toupper(c)); });
+        names.push_back(library);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+static std::string Joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const auto& name : names)
+        text += (text.empty() ? "" : " ") + name;
+    return text;
+}
+
+TEST(Executable, Win32GuiProgramThatImportsSystemLibrariesOnly)
+{
+    std::vector<char> bytes = FileBytes(ExePath());
+    const IMAGE_DOS_HEADER* dos = At<IMAGE_DOS_HEADER>(bytes, 0);
+    ASSERT_TRUE(dos && dos->e_magic == IMAGE_DOS_SIGNATURE) << ExePath() << " is no exe";
+    const IMAGE_NT_HEADERS32* headers = At<IMAGE_NT_HEADERS32>(bytes, dos->e_lfanew);
+    ASSERT_TRUE(headers && headers->Signature == IMAGE_NT_SIGNATURE);
+    EXPECT_EQ(Hex(headers->FileHeader.Machine), Hex(IMAGE_FILE_MACHINE_I386));
+    EXPECT_EQ(Hex(headers->OptionalHeader.Magic), Hex(IMAGE_NT_OPTIONAL_HDR32_MAGIC)) << "not PE32";
+    EXPECT_EQ(headers->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+    // One portable file: the C and C++ runtimes are linked in, so none of MinGW's DLLs is needed.
+    EXPECT_EQ(Joined(ImportedLibraries(bytes, *headers)), "COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL UXTHEME.DLL");
+}
+
+TEST(Executable, CarriesTheCommonControlsManifestAndItsVersion)
+{
+    HMODULE exe = LoadLibraryExA(ExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(exe, nullptr) << "cannot open " << ExePath() << " for its resources";
+    HRSRC found = FindResourceA(exe, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));   // the application manifest
+    ASSERT_NE(found, nullptr) << "no manifest";
+    std::string manifest(static_cast<const char*>(LockResource(LoadResource(exe, found))), SizeofResource(exe, found));
+    FreeLibrary(exe);
+    EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos)
+        << manifest;
+
+    DWORD ignored = 0;
+    std::vector<char> version(GetFileVersionInfoSizeA(ExePath().c_str(), &ignored));
+    ASSERT_FALSE(version.empty()) << "no version resource";
+    ASSERT_TRUE(GetFileVersionInfoA(ExePath().c_str(), 0, static_cast<DWORD>(version.size()), version.data()));
+    static const struct {
+        const char* name;
+        const char* value;
+    } Strings[] = {
+        /* name              value */
+        { "ProductName",     "Brindelle" },
+        { "ProductVersion",  "0.2" },
+    };
+    for (const auto& row : Strings) {
+        char* value = nullptr;
+        UINT length = 0;
+        std::string key = std::string("\\StringFileInfo\\040C04E4\\") + row.name;
+        ASSERT_TRUE(VerQueryValueA(version.data(), key.c_str(), reinterpret_cast<void**>(&value), &length)) << key;
+        EXPECT_STREQ(value, row.value) << row.name;
+    }
+}
