@@ -35,7 +35,10 @@ stop_session() {
     source "$session/env"
     wineserver -k >/dev/null 2>&1 || true
     timeout 20 wineserver -w >/dev/null 2>&1 || true
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    if [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null; then
+      # Gone before the caller goes on, so that nothing of the session outlives it.
+      for _ in $(seq 50); do kill -0 "$XVFB_PID" 2>/dev/null || break; sleep 0.1; done
+    fi
   fi
   if [ -f "$session/watchdog.pid" ]; then
     local watchdog
