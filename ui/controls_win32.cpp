@@ -227,9 +227,13 @@ int UiFocusedControl()
 
 // ---- list control ----
 
-// Repainting is held while the list is rebuilt: an insertion that repaints costs far more than one that does not.
+// Repainting is held while the list is rebuilt: an insertion that repaints costs far more than one that
+// does not.
+static bool listShown;   // when the rebuild began; the list is hidden behind the text page
+
 void UiListBeginRebuild()
 {
+    listShown = GetWindowLongA(List(), GWL_STYLE) & WS_VISIBLE;
     SendMessageA(List(), WM_SETREDRAW, FALSE, 0);
     SendMessageA(List(), LVM_DELETEALLITEMS, 0, 0);
 }
@@ -244,10 +248,16 @@ void UiListAddItem(int index, const std::string& text, uint32_t data)
     SendMessageA(List(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
 }
 
+// Given its repainting back, the list-view updates its scroll bar and draws it at once (about 20 ms
+// under Wine). Marked hidden meanwhile it draws nothing; then it gets back the visibility it had, which
+// giving repainting back may have changed, and a shown list is repainted whole.
 void UiListEndRebuild()
 {
+    DefWindowProcA(List(), WM_SETREDRAW, FALSE, 0);
     SendMessageA(List(), WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(List(), nullptr, TRUE);
+    DefWindowProcA(List(), WM_SETREDRAW, listShown, 0);
+    if (listShown)
+        RedrawWindow(List(), nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
 }
 
 static void SetItemState(int index, UINT state)

@@ -364,6 +364,8 @@ TEST(ManyWindows, TenThousandAreListedAndTheLastIsSwitchedTo)
     EXPECT_EQ(handles.size(), items.size()) << "a handle is listed twice";
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(ListSelectedIndex(list), 0);
+    // The list is rebuilt with its repainting held: its scroll bar must still be there.
+    EXPECT_TRUE(StyleOf(list) & WS_VSCROLL) << "no vertical scroll bar beside " << items.size() << " items";
 
     // The host's first window is the lowest of them, the last item unless something lies below.
     ASSERT_TRUE(PressKey(program.main, VK_END));
