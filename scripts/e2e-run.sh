@@ -37,11 +37,11 @@ stop_session() {
     timeout 20 wineserver -w >/dev/null 2>&1 || true
     if [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null; then
       # Gone before the caller goes on, so that nothing of the session outlives it.
-      # (An ended Xvfb may linger as a zombie where nothing reaps orphans: that counts as gone.)
-      for _ in $(seq 50); do
-        [ -e "/proc/$XVFB_PID" ] && ! grep -qs '^State:[[:space:]]*Z' "/proc/$XVFB_PID/status" || break
-        sleep 0.1
-      done
+      # (An ended Xvfb may linger as a zombie where nothing reaps orphans: that counts as gone.) A busy
+      # one can take seconds to act on the request; after five it is ended outright.
+      xvfb_alive() { [ -e "/proc/$XVFB_PID" ] && ! grep -qs '^State:[[:space:]]*Z' "/proc/$XVFB_PID/status"; }
+      for _ in $(seq 50); do xvfb_alive || break; sleep 0.1; done
+      xvfb_alive && kill -9 "$XVFB_PID" 2>/dev/null
     fi
   fi
   if [ -f "$session/watchdog.pid" ]; then
