@@ -175,12 +175,22 @@ TEST(WindowList, LabelsAndHandlesFollowTheFixturesInZOrder)
         topFirst.push_back(window);
     }
     // Stacked so that the table's first row is the topmost, whatever showing them did to the order.
-    for (auto window = topFirst.rbegin(); window != topFirst.rend(); ++window)
-        SetWindowPos(*window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Wine can still raise the last shown fixture a moment later, as its activation comes back from
+    // the X server: stack again until the order has held for a while.
+    auto fixturesTopFirst = [&] {
+        std::vector<HWND> stacked;
+        for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+            if (std::find(topFirst.begin(), topFirst.end(), window) != topFirst.end())
+                stacked.push_back(window);
+        return stacked;
+    };
     std::vector<HWND> stacked;
-    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
-        if (std::find(topFirst.begin(), topFirst.end(), window) != topFirst.end())
-            stacked.push_back(window);
+    WaitUntil([&] {
+        for (auto window = topFirst.rbegin(); window != topFirst.rend(); ++window)
+            SetWindowPos(*window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Sleep(200);
+        return (stacked = fixturesTopFirst()) == topFirst;
+    });
     ASSERT_EQ(stacked, topFirst) << "the fixtures could not be stacked in the table's order";
 
     Program program;
