@@ -63,6 +63,9 @@ bool IsRunning(const Program& program);
 testing::AssertionResult WaitForMainWindow(Program& program, DWORD timeoutMs = DefaultTimeoutMs);
 // Main window shown, start-up finished (the thread waits for input) and the list control focused.
 testing::AssertionResult WaitUntilReady(Program& program, DWORD timeoutMs = DefaultTimeoutMs);
+// Both: started, then ready; most cases begin so.
+testing::AssertionResult LaunchReady(Program& program, const LaunchOptions& options = {});
+testing::AssertionResult LaunchReady(Program& program, const std::string& parameters);
 // The process ended within the deadline with this exit code.
 testing::AssertionResult WaitForExit(Program& program, DWORD expectedCode = 0, DWORD timeoutMs = DefaultTimeoutMs);
 // Ended and its mutex given up: OpenMutexA("Brindelle") finds nothing.

@@ -120,6 +120,19 @@ testing::AssertionResult WaitUntilReady(Program& program, DWORD timeoutMs)
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult LaunchReady(Program& program, const LaunchOptions& options)
+{
+    testing::AssertionResult started = Launch(program, options);
+    return started ? WaitUntilReady(program) : started;
+}
+
+testing::AssertionResult LaunchReady(Program& program, const std::string& parameters)
+{
+    LaunchOptions options;
+    options.parameters = parameters;
+    return LaunchReady(program, options);
+}
+
 testing::AssertionResult WaitForExit(Program& program, DWORD expectedCode, DWORD timeoutMs)
 {
     if (!program.info.hProcess)

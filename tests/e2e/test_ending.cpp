@@ -60,8 +60,7 @@ class Ending : public testing::TestWithParam<WayOut> {};
 TEST_P(Ending, EndsWithExitCodeZeroAndReleasesTheMutex)
 {
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     ASSERT_TRUE(MutexExists()) << "the running program holds no mutex \"" << MutexName << "\"";
     ASSERT_TRUE(GetParam().act(program));
     EXPECT_TRUE(EndedCleanly(program));

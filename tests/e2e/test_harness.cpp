@@ -18,8 +18,7 @@ TEST(Harness, FixtureTitlesReachTheListByteForByteWithTheirHandles)
         EXPECT_EQ(WindowText(fixtures.back()->window), title) << "the fixture's own title";
     }
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     std::vector<ListItem> items = ListItems(Control(program, ListId));
     for (const auto& fixture : fixtures) {
         SCOPED_TRACE(fixture->options.title);

@@ -5,8 +5,7 @@
 TEST(Instances, SecondInstanceEndsAtOnceAndBringsTheFirstBackRestored)
 {
     Program first;
-    ASSERT_TRUE(Launch(first));
-    ASSERT_TRUE(WaitUntilReady(first));
+    ASSERT_TRUE(LaunchReady(first));
     // Minimized from outside, so that bringing it back shows.
     ShowWindowAsync(first.main, SW_MINIMIZE);
     ASSERT_TRUE(WaitUntil([&] { return IsIconic(first.main); })) << "the first instance could not be minimized";
@@ -36,8 +35,7 @@ TEST(Instances, NewInstanceRunsOnceTheFirstHasEnded)
 {
     {
         Program first;
-        ASSERT_TRUE(Launch(first));
-        ASSERT_TRUE(WaitUntilReady(first));
+        ASSERT_TRUE(LaunchReady(first));
         ASSERT_TRUE(PressKey(first.main, VK_ESCAPE));
         ASSERT_TRUE(EndedCleanly(first));
     }

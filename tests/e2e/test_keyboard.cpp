@@ -13,8 +13,7 @@ static const struct {
 TEST(Keyboard, TabAndShiftTabCycleThroughTheListPage)
 {
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     for (const auto& cycle : TabCycles) {
         SCOPED_TRACE(cycle.name);
         ASSERT_EQ(FocusedControlId(program), ListId);
@@ -37,8 +36,7 @@ TEST(Keyboard, EnterWithAnEmptyListDoesNothingWhereverTheFocusIs)
     Fixture fixture;   // would be listed if the filter were not applied
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture the filter hides" }));
     Program program;
-    ASSERT_TRUE(Launch(program, EmptyListParameters));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program, EmptyListParameters));
     HWND list = Control(program, ListId);
     std::vector<ListItem> items = ListItems(list);
     ASSERT_TRUE(items.empty()) << "the fifth parameter group should hide every window, yet " << items.size()
@@ -87,8 +85,7 @@ TEST(Keyboard, PopupMenuOpensAtThePointerWithItsSixItems)
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture for the popup menu" }));
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     std::vector<ListItem> listed = ListItems(Control(program, ListId));
     ASSERT_FALSE(listed.empty());
     ASSERT_EQ(Hex(listed[0].data), Hex(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(fixture.window))))

@@ -10,8 +10,7 @@ static const int ScreenWidth = 1024, ScreenHeight = 768;   // the harness's virt
 TEST(MainWindow, TitleFrameSizeAndPlace)
 {
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     HWND main = program.main;
 
     EXPECT_EQ(WindowText(main), "Liste de fen\xEAtre active");
@@ -70,8 +69,7 @@ static std::string RectText(const RECT& rect)
 TEST(MainWindow, FiveControlsWithTheirClassesStylesPlacesAndTexts)
 {
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     // With visual styles on, the text page draws a themed border instead of the client edge.
     DWORD textPageExStyle = IsThemeActive() ? 0 : WS_EX_CLIENTEDGE;
     for (const auto& row : Controls) {
@@ -100,8 +98,7 @@ TEST(MainWindow, FiveControlsWithTheirClassesStylesPlacesAndTexts)
 TEST(MainWindow, ListPageWithOneColumnAndTheTextPageHidden)
 {
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     HWND list = Control(program, ListId);
     ASSERT_NE(list, nullptr);
 
@@ -129,8 +126,7 @@ TEST(MainWindow, ActiveWithTheListFocusedAfterStartUp)
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Listed fixture" }));
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     EXPECT_EQ(GetForegroundWindow(), program.main);
     EXPECT_EQ(FocusedWindow(program), Control(program, ListId));
     // The focus is there with the list filled, its first entry selected.

@@ -209,8 +209,7 @@ TEST(InfoPage, ShowsTheSelectedWindowsValuesByteForByte)
             SetWindowLongPtrA(window, GWLP_USERDATA, static_cast<LONG_PTR>(-1));
 
         Program program;
-        ASSERT_TRUE(Launch(program, row.parameters));
-        ASSERT_TRUE(WaitUntilReady(program));
+        ASSERT_TRUE(LaunchReady(program, row.parameters));
         EXPECT_EQ(GetWindowLongA(program.main, GWL_WNDPROC), 0) << "Wine now gives a window procedure across processes";
         ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
         ASSERT_TRUE(ShowInfoOf(program, window));
@@ -236,8 +235,7 @@ TEST(InfoPage, OfAWindowGoneSinceTheRefreshShowsZerosAndTheStoredHandle)
     ASSERT_TRUE(OpenFixture(*fixture, { "Fixture soon gone" }));
     HWND window = fixture->window;
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
     ASSERT_TRUE(SelectInList(program, window));
     fixture.reset();
@@ -255,8 +253,7 @@ TEST(InfoPage, ChosenTwiceReplacesThePageAndKeepsTheLabelOfTheLastRefresh)
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture before renaming" }));
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
     ASSERT_TRUE(ShowInfoOf(program, fixture.window));
     std::string first = PageText(program);
@@ -297,8 +294,7 @@ TEST(HelpPage, F1ShowsTheHelpTextAndTheParametersAsRead)
     for (const auto& row : HelpCases) {
         SCOPED_TRACE(row.name);
         Program program;
-        ASSERT_TRUE(Launch(program, row.parameters));
-        ASSERT_TRUE(WaitUntilReady(program));
+        ASSERT_TRUE(LaunchReady(program, row.parameters));
         ASSERT_TRUE(ShowHelp(program));
         ExpectSamePage(PageText(program), ExpectedHelpPage(row.echo));
         EXPECT_TRUE(IsRunning(program));
@@ -310,8 +306,7 @@ TEST(HelpPage, F1OnATextPageReplacesItByAFreshHelpPage)
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture under the help" }));
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
     ASSERT_TRUE(ShowInfoOf(program, fixture.window));
     ASSERT_TRUE(ShowHelp(program));
@@ -333,8 +328,7 @@ TEST(TextPageKeys, EscapeReturnsToTheFocusedListAndASecondEscapeEnds)
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture for Escape" }));
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
     const char* pages[] = { "information", "help" };
     for (const char* page : pages) {
@@ -357,8 +351,7 @@ TEST(TextPageKeys, EnterOnTheTextPageNeitherSwitchesNorTypes)
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture not to switch to" }));
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
     ASSERT_TRUE(ShowInfoOf(program, fixture.window));
     std::string page = PageText(program);
@@ -376,8 +369,7 @@ TEST(TextPageKeys, EnterOnTheTextPageNeitherSwitchesNorTypes)
 TEST(TextPageKeys, TabTypesATabAndShiftTabCyclesThroughTheButtons)
 {
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     ASSERT_TRUE(ShowHelp(program));
     std::string page = PageText(program);
 
@@ -410,8 +402,7 @@ TEST(TextPageKeys, TabTypesATabAndShiftTabCyclesThroughTheButtons)
 TEST(TextPageKeys, F5RefreshesTheHiddenListWhileTheTextPageStays)
 {
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     ASSERT_TRUE(ShowHelp(program));
     std::string page = PageText(program);
 

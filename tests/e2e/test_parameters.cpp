@@ -71,8 +71,7 @@ static void ExpectTexts(const std::string& parameters, const char* const (&texts
         expected[i] = texts[i] ? texts[i] : DefaultTexts[i];
 
     Program program;
-    ASSERT_TRUE(Launch(program, parameters));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program, parameters));
     EXPECT_EQ(WindowText(program.main), expected[Title]) << TextNames[Title];
     EXPECT_EQ(WindowText(Control(program, SwitchId)), expected[SwitchCaption]) << TextNames[SwitchCaption];
     EXPECT_EQ(WindowText(Control(program, MinimizeAllId)), expected[MinimizeAllCaption])
@@ -206,8 +205,7 @@ TEST(Parameters, CommandLineIsSplitByTheProgramsOwnRules)
         Program program;
         LaunchOptions options;
         options.commandLine = row.commandLine;
-        ASSERT_TRUE(Launch(program, options));
-        ASSERT_TRUE(WaitUntilReady(program));
+        ASSERT_TRUE(LaunchReady(program, options));
         EXPECT_EQ(WindowText(program.main), row.title ? row.title : DefaultTexts[Title]);
         std::string record;
         ASSERT_TRUE(ReadParameterRecord(program, record));
@@ -264,8 +262,7 @@ TEST(Parameters, FifthGroupDecidesWhichWindowsAreListed)
     for (const auto& row : Filters) {
         SCOPED_TRACE(std::string(row.name) + ": [" + (row.filter ? row.filter : "no parameters") + "]");
         Program program;
-        ASSERT_TRUE(Launch(program, row.filter ? std::string("\"\" \"\" \"\" \"\" \"") + row.filter + "\"" : ""));
-        ASSERT_TRUE(WaitUntilReady(program));
+        ASSERT_TRUE(LaunchReady(program, row.filter ? std::string("\"\" \"\" \"\" \"\" \"") + row.filter + "\"" : ""));
         std::vector<ListItem> items = ListItems(Control(program, ListId));
         for (int f = 0; f < FixtureCount; f++) {
             bool listed = std::any_of(items.begin(), items.end(),
@@ -309,8 +306,7 @@ TEST(Parameters, HostileCommandLinesStartWithNoEmptyText)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Program program;
-        ASSERT_TRUE(Launch(program, row.parameters));
-        ASSERT_TRUE(WaitUntilReady(program));
+        ASSERT_TRUE(LaunchReady(program, row.parameters));
         EXPECT_EQ(WindowText(program.main), row.title);
         for (int id : { SwitchId, MinimizeAllId, CancelId })
             EXPECT_FALSE(WindowText(Control(program, id)).empty()) << "button " << id << " has no caption";

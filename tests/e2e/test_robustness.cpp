@@ -208,8 +208,7 @@ TEST_P(HungWindows, ProgramKeepsTakingMessagesAndTheRequestArrivesOnRelease)
     options.show = row.fixtureShow;
     ASSERT_TRUE(OpenFixture(fixture, options));
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     ASSERT_TRUE(SelectWindow(program, fixture.window));
 
     ASSERT_TRUE(HangFixture(fixture, HangMs));
@@ -249,8 +248,7 @@ TEST(InstanceRace, SecondStartedDuringThePopupPauseEndsAndLeavesTheFirstAnswerin
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture that hangs" }));
     Program first;
-    ASSERT_TRUE(Launch(first));
-    ASSERT_TRUE(WaitUntilReady(first));
+    ASSERT_TRUE(LaunchReady(first));
     ASSERT_TRUE(SelectWindow(first, fixture.window));
     Program second;
     LaunchOptions suspended;
@@ -302,8 +300,7 @@ TEST(Churn, TwoHundredRefreshesWhileWindowsComeAndGo)
     ASSERT_TRUE(WaitUntil([&] { return TopLevelWindows(host.info.dwProcessId).size() >= 10; }))
         << "the churning host opened no windows";
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     HWND list = Control(program, ListId);
 
     // Command 6 is what F5 sends; sent, it returns once the refresh is done and the list stands still.
@@ -434,8 +431,7 @@ TEST(HostileTitles, LabelsKeepEveryByteTrimOnlySpacesAndStopAt255)
             << row.name << ": the fixture's own title";
     }
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     std::vector<ListItem> items = ListItems(Control(program, ListId));
     for (size_t i = 0; i < fixtures.size(); i++) {
         SCOPED_TRACE(TitleCases[i].name);

@@ -194,8 +194,7 @@ TEST(WindowList, LabelsAndHandlesFollowTheFixturesInZOrder)
     ASSERT_EQ(stacked, topFirst) << "the fixtures could not be stacked in the table's order";
 
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     HWND list = Control(program, ListId);
     std::vector<ListItem> items = ListItems(list);
     ASSERT_FALSE(items.empty());
@@ -234,8 +233,7 @@ TEST(WindowList, ArrowsMoveTheSelectionAndF5RebuildsTheList)
     ASSERT_TRUE(OpenFixture(second, { "Second fixture" }));
     ASSERT_TRUE(OpenFixture(third, { "Third fixture" }));
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     HWND list = Control(program, ListId);
     ASSERT_GE(ListItems(list).size(), 3u);
 
@@ -325,8 +323,7 @@ static void SwitchTo(const char* name, SwitchWay way, int show, bool zoomed)
     ASSERT_TRUE(OpenFixture(fixture, target));
     ASSERT_TRUE(OpenFixture(cover, { "Fixture above the target" }));   // so that the target is not item 0
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     int at = IndexOf(ListItems(Control(program, ListId)), fixture.window);
     ASSERT_GT(at, 0) << "the target should be listed below the cover";
     ASSERT_TRUE(SelectIndex(program, at));
@@ -353,8 +350,7 @@ TEST(Switching, EnterOnAWindowClosedSinceTheRefreshJustEnds)
     ASSERT_TRUE(OpenFixture(gone, { "Fixture closed after the refresh" }));
     ASSERT_TRUE(OpenFixture(cover, { "Fixture that stays" }));
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     HWND list = Control(program, ListId);
     int at = IndexOf(ListItems(list), gone.window);
     ASSERT_GT(at, 0);
@@ -409,8 +405,7 @@ TEST(MinimizeAll, MinimizesTheListedWindowsOnlyAndEnds)
         options.exStyle = WS_EX_TOOLWINDOW;
         ASSERT_TRUE(OpenFixture(manager, options));
         Program program;
-        ASSERT_TRUE(Launch(program));
-        ASSERT_TRUE(WaitUntilReady(program));
+        ASSERT_TRUE(LaunchReady(program));
         std::vector<ListItem> items = ListItems(Control(program, ListId));
         ASSERT_GE(IndexOf(items, normal.window), 0) << Labels(items);
         ASSERT_GE(IndexOf(items, maximized.window), 0) << Labels(items);
@@ -481,8 +476,7 @@ static void CheckPopupStates(const char* name, DWORD style, int show, const bool
     opposite.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | (~style & Boxes);
     ASSERT_TRUE(OpenFixture(decoy, opposite));
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     HWND list = Control(program, ListId);
     int at = IndexOf(ListItems(list), target.window);
     ASSERT_GT(at, 0) << "the target should be listed below the decoy";
@@ -519,8 +513,7 @@ TEST(PopupMenu, RightClickActsOnTheEntryUnderThePointer)
     ASSERT_TRUE(OpenFixture(clicked, { "Fixture right-clicked" }));
     ASSERT_TRUE(OpenFixture(first, { "Fixture selected at start-up" }));
     Program program;
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     HWND list = Control(program, ListId);
     int at = IndexOf(ListItems(list), clicked.window);
     ASSERT_GT(at, 0);
@@ -556,8 +549,7 @@ static void OpenTargetAndProgram(Fixture& target, const FixtureOptions& options,
 {
     ASSERT_TRUE(OpenFixture(target, options));
     ASSERT_TRUE(OpenFixture(cover, { "Fixture above the target" }));
-    ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program));
+    ASSERT_TRUE(LaunchReady(program));
     at = IndexOf(ListItems(Control(program, ListId)), target.window);
     ASSERT_GT(at, 0) << "the target should be listed below the cover";
     ASSERT_TRUE(SelectIndex(program, at));
