@@ -71,6 +71,7 @@ WindowHandle WmNextWindow(WindowHandle window)
 
 uint32_t WmWindowLong(WindowHandle window, WindowLong index)
 {
+    Desktop.longReads[index]++;
     const FakeWindow* w = Find(window);
     if (!w)
         return 0;
@@ -115,10 +116,32 @@ std::string WmLowerCase(const std::string& text)
 void WmShow(WindowHandle window, ShowCommand command)
 {
     Desktop.requests.push_back("show " + std::to_string(window) + " " + std::to_string(command));
+    Desktop.pendingRequests.push_back({ window, command });
 }
 
 void WmSetForeground(WindowHandle window) { Desktop.requests.push_back("foreground " + std::to_string(window)); }
-void WmPostClose(WindowHandle window) { Desktop.requests.push_back("close " + std::to_string(window)); }
+
+void WmPostClose(WindowHandle window)
+{
+    Desktop.requests.push_back("close " + std::to_string(window));
+    Desktop.pendingRequests.push_back({ window, PendingClose });
+}
+
+// What a window's thread does with a request once it gets to it.
+static void ApplyRequest(WindowHandle window, int request)
+{
+    FakeWindow* w = Find(window);
+    if (!w)
+        return;
+    const uint32_t states = StyleMinimize | StyleMaximize;
+    switch (request) {
+    case PendingClose:   if (!w->refusesClose) DestroyWindow(window); break;
+    case ShowHide:       w->style &= ~StyleVisible; break;
+    case ShowMinimize:   w->style = (w->style & ~states) | StyleMinimize; break;
+    case ShowRestore:    w->style &= ~states; break;
+    case ShowMaximized:  w->style = (w->style & ~states) | StyleMaximize; break;
+    }
+}
 
 // ---- process ----
 
@@ -131,13 +154,20 @@ uintptr_t ProcOpenMutex(const char*)
 uintptr_t ProcCreateMutex(const char*, bool& existed)
 {
     Desktop.handleLog.push_back("create");
-    existed = false;
+    existed = !Desktop.failMutex && Desktop.mutexCreatedExisting;
     return Desktop.failMutex ? 0 : 8;
 }
 
 void ProcCloseHandle(uintptr_t handle) { Desktop.handleLog.push_back("close " + std::to_string(handle)); }
 std::string ProcCommandLine() { return Desktop.commandLine; }
-void ProcSleep(int milliseconds) { Desktop.sleptMilliseconds += milliseconds; }
+void ProcSleep(int milliseconds)
+{
+    Desktop.sleptMilliseconds += milliseconds;
+    std::vector<std::pair<WindowHandle, int>> arrived;
+    arrived.swap(Desktop.pendingRequests);
+    for (const auto& request : arrived)
+        ApplyRequest(request.first, request.second);
+}
 void ProcExit() { Desktop.exits++; }
 
 // ---- toolkit ----

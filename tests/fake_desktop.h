@@ -18,6 +18,7 @@ struct FakeWindow {
     uint32_t style;
     uint32_t exStyle;
     uint32_t parent, id, instance, userData, wndProc;
+    bool refusesClose = false;                    // answers a close request without closing
 };
 
 struct FakeItem {
@@ -29,10 +30,14 @@ struct FakeDesktop {
     std::vector<FakeWindow> windows;                  // Z order, topmost first
     std::vector<std::string> requests;                // "show H N", "foreground H", "close H", in call order
     std::function<void(WindowHandle)> onTitleRead;    // runs inside a walk, to change the desktop under it
+    std::map<int, int> longReads;                     // WmWindowLong calls by index
+    // Show and close requests reach a window's own thread later: they take effect once time passes.
+    std::vector<std::pair<WindowHandle, int>> pendingRequests;   // a ShowCommand, or PendingClose
     std::string commandLine = "brindelle.exe";
 
     // process
     bool mutexExists = false, failMutex = false;
+    bool mutexCreatedExisting = false;                // another instance created it between open and create
     std::vector<std::string> handleLog;               // "open", "create", "close"
     int sleptMilliseconds = 0, exits = 0;
 
@@ -55,6 +60,7 @@ struct FakeDesktop {
 };
 
 extern FakeDesktop Desktop;
+constexpr int PendingClose = -1;
 
 // Clears the desktop and every process-wide record of the program.
 void ResetDesktop();

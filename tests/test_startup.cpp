@@ -29,16 +29,30 @@ TEST_F(StartupTest, AFirstInstanceOpensFillsFocusesAndEndsThroughTheLoop)
     EXPECT_EQ(1, Desktop.exits);
 }
 
+// The mutex found at the open step, or created by another instance between that step and the creation.
 TEST_F(StartupTest, ASecondInstanceBringsTheFirstBackAndEndsWithoutAWindow)
 {
-    Desktop.mutexExists = true;
-    Desktop.runningInstance = 0x4242;
-    RunProgram();
-    EXPECT_EQ((Log{ "show 16962 0", "show 16962 6", "show 16962 9" }), Desktop.requests);
-    EXPECT_EQ(Log{ "open" }, Desktop.handleLog) << "the opened mutex is neither used nor closed";
-    EXPECT_FALSE(Desktop.mainWindowOpen);
-    EXPECT_TRUE(UiTexts.windowTitle.empty()) << "texts are never loaded";
-    EXPECT_EQ(1, Desktop.exits);
+    const struct {
+        const char* what;
+        bool opened, createdExisting;
+        Log handles;
+    } cases[] = {
+        /* what                           opened  created existing  mutex calls */
+        { "mutex opened",                 true,   false,            { "open" } },
+        { "mutex created, already there", false,  true,             { "open", "create" } },
+    };
+    for (const auto& c : cases) {
+        ResetDesktop();
+        Desktop.mutexExists = c.opened;
+        Desktop.mutexCreatedExisting = c.createdExisting;
+        Desktop.runningInstance = 0x4242;
+        RunProgram();
+        EXPECT_EQ((Log{ "show 16962 0", "show 16962 6", "show 16962 9" }), Desktop.requests) << c.what;
+        EXPECT_EQ(c.handles, Desktop.handleLog) << c.what << ": the mutex is neither used nor closed";
+        EXPECT_FALSE(Desktop.mainWindowOpen) << c.what;
+        EXPECT_TRUE(UiTexts.windowTitle.empty()) << c.what << ": texts are never loaded";
+        EXPECT_EQ(1, Desktop.exits) << c.what;
+    }
 }
 
 TEST_F(StartupTest, AMutexThatCannotBeCreatedEndsSilently)

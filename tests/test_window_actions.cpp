@@ -107,29 +107,39 @@ TEST_F(ActionsTest, MinimizeAllWithAnEmptyListOnlyBringsTheProgramManagerForward
     EXPECT_EQ(Requests{ "foreground 256" }, Desktop.requests);
 }
 
+// The target reacts only once time has passed, as another program's window does: the list read
+// after the pause shows what the request did.
 TEST_F(ActionsTest, PopupWindowCommandsActPauseAndRebuildTheList)
 {
-    const struct { int command; Requests requests; } cases[] = {
-        { CmdMinimize, { "show 258 6" } },
-        { CmdRestore,  { "show 258 9" } },
-        { CmdMaximize, { "show 258 3" } },
-        { CmdClose,    { "close 258" } },
+    const struct {
+        const char* what;
+        int command;
+        uint32_t style;        // the target's before
+        bool refusesClose;
+        Requests requests;
+        std::vector<std::string> list;
+    } cases[] = {
+        /* what                command      style before         refuses  requests          list after the pause */
+        { "minimize",          CmdMinimize, Visible,             false, { "show 258 6" }, { "a", "b", "c - R\xE9" "duit" } },
+        { "restore",           CmdRestore,  Visible | Maximized, false, { "show 258 9" }, { "a", "b", "c" } },
+        { "maximize",          CmdMaximize, Visible | Minimized, false, { "show 258 3" }, { "a", "b", "c - Maximis\xE9" } },
+        { "close",             CmdClose,    Visible,             false, { "close 258" },  { "a", "b" } },
+        { "close, refused",    CmdClose,    Visible,             true,  { "close 258" },  { "a", "b", "c" } },
     };
     for (const auto& c : cases) {
         ResetDesktop();
         OpenMainWindow();
         AddWindow("a");
         AddWindow("b");
-        AddWindow("c");
+        AddWindow("c", c.style).refusesClose = c.refusesClose;
         List();
         Desktop.selected = 2;
-        Desktop.windows[2].style |= Minimized;   // the state the window reached meanwhile
         OnCommand(c.command);
-        EXPECT_EQ(c.requests, Desktop.requests) << "command " << c.command;
-        EXPECT_EQ(500, Desktop.sleptMilliseconds);
-        EXPECT_EQ((std::vector<std::string>{ "a", "b", "c - R\xE9" "duit" }), ListTexts());
-        EXPECT_EQ(0, Desktop.selected);
-        EXPECT_EQ(0u, AppState.quitRequested);
+        EXPECT_EQ(c.requests, Desktop.requests) << c.what;
+        EXPECT_EQ(500, Desktop.sleptMilliseconds) << c.what;
+        EXPECT_EQ(c.list, ListTexts()) << c.what;
+        EXPECT_EQ(0, Desktop.selected) << c.what;
+        EXPECT_EQ(0u, AppState.quitRequested) << c.what;
     }
 }
 

@@ -174,6 +174,21 @@ TEST_F(WindowListTest, ShownAndHiddenMasksTestAnyOfTheirBits)
     EXPECT_EQ((std::vector<std::string>{ "topmost", "tool" }), ListTexts());
 }
 
+// Each read of another program's window costs a round trip: the extended style is read only for a
+// window whose style passes.
+TEST_F(WindowListTest, TheExtendedStyleIsReadOnlyForWindowsWhoseStylePasses)
+{
+    AddWindow("hidden", 0);
+    AddWindow("minimized, left out", Visible | Minimized);
+    AddWindow("shown", Visible);
+    AddWindow("tool", Visible, ToolWindow);
+    StyleFilter = { Visible, Minimized, 0, ToolWindow };
+    RefreshWindowList();
+    EXPECT_EQ((std::vector<std::string>{ "shown" }), ListTexts());
+    EXPECT_EQ(4, Desktop.longReads[LongStyle]);
+    EXPECT_EQ(2, Desktop.longReads[LongExStyle]) << "only \"shown\" and \"tool\" pass their style";
+}
+
 TEST_F(WindowListTest, AllMasksZeroListEveryTitledWindowButTheOwn)
 {
     AddWindow("hidden", 0);

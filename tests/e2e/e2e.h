@@ -74,6 +74,8 @@ void EndProgram(Program& program);          // TerminateProcess when still runni
 // Ends every brindelle process of the desktop that an earlier, crashed run may have left.
 void EndStrayPrograms();
 bool MutexExists();
+// The mutex exists and another process owns it: a wait on it times out.
+bool MutexHeldElsewhere();
 
 // A copy of brindelle.exe under another name whose rich-edit libraries Wine refuses to load,
 // so that the program's window creation fails for real. Removed when it goes out of scope.

@@ -156,6 +156,18 @@ bool MutexExists()
     return mutex != nullptr;
 }
 
+bool MutexHeldElsewhere()
+{
+    HANDLE mutex = OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, MutexName);
+    if (!mutex)
+        return false;
+    DWORD waited = WaitForSingleObject(mutex, 0);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+        ReleaseMutex(mutex);   // nobody held it, and now the driver did: give it back
+    CloseHandle(mutex);
+    return waited == WAIT_TIMEOUT;
+}
+
 testing::AssertionResult EndedCleanly(Program& program, DWORD timeoutMs)
 {
     testing::AssertionResult ended = WaitForExit(program, 0, timeoutMs);

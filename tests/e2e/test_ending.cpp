@@ -61,7 +61,7 @@ TEST_P(Ending, EndsWithExitCodeZeroAndReleasesTheMutex)
 {
     Program program;
     ASSERT_TRUE(LaunchReady(program));
-    ASSERT_TRUE(MutexExists()) << "the running program holds no mutex \"" << MutexName << "\"";
+    ASSERT_TRUE(MutexHeldElsewhere()) << "the running program does not own the mutex \"" << MutexName << "\"";
     ASSERT_TRUE(GetParam().act(program));
     EXPECT_TRUE(EndedCleanly(program));
 }

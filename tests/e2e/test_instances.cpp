@@ -42,7 +42,7 @@ TEST(Instances, NewInstanceRunsOnceTheFirstHasEnded)
     Program next;
     ASSERT_TRUE(Launch(next));
     ASSERT_TRUE(WaitUntilReady(next)) << "a start after the first instance ended was taken for a second instance";
-    EXPECT_TRUE(MutexExists());
+    EXPECT_TRUE(MutexHeldElsewhere());
     ASSERT_TRUE(PressKey(next.main, VK_ESCAPE));
     EXPECT_TRUE(EndedCleanly(next));
 }
