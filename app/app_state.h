@@ -5,7 +5,7 @@
 #include "winlist/window_manager.h"
 
 struct AppStateRecord {
-    uint32_t quitRequested;              // non-zero after an event ends the loop
+    uint32_t quitRequested;              // non-zero ends the loop: 1, or the handle of the window switched to
     uintptr_t instanceMutex;             // the named mutex marking the running instance
     bool listPageActive;                 // the list page is shown, not the text page
     WindowHandle programManagerWindow;   // last window met whose lower-cased title is "program manager"

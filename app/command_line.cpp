@@ -43,9 +43,9 @@ static void SplitParameters()
     nextParameter = 0;
 }
 
-int ParameterCount() { return static_cast<int>(parameters.size()); }
+static int ParameterCount() { return static_cast<int>(parameters.size()); }
 
-std::string NextParameter()
+static std::string NextParameter()
 {
     return nextParameter < parameters.size() ? parameters[nextParameter++] : std::string();
 }

@@ -5,8 +5,6 @@
 #include <vector>
 
 void ReadCommandLine();
-int ParameterCount();
-std::string NextParameter();
 std::string GroupField(const std::string& text, int n);
 uint32_t ParseNumber(const std::string& text);
 // Splits a whole command line, program path included, into its tokens.

@@ -66,7 +66,7 @@ void OnCommand(int command) { Dispatch(Commands, command); }
 // Activation focuses the page that is shown, so keys never go to the hidden list.
 static void Activated() { UiFocusControl(AppState.listPageActive ? ListControl : TextPageControl); }
 
-void HandleEvent(EventKind kind, int number)
+bool HandleEvent(EventKind kind, int number)
 {
     switch (kind) {
     case EventControl:     OnButton(number); break;
@@ -75,4 +75,5 @@ void HandleEvent(EventKind kind, int number)
     case EventActivate:    Activated(); break;
     case EventRightButton: ShowPopupMenu(); break;
     }
+    return AppState.quitRequested != 0;
 }

@@ -1,14 +1,7 @@
 // The event dispatch and the two handlers that turn user input into actions.
 #pragma once
+#include "ui/controls.h"
 
-enum EventKind {
-    EventControl,       // a control reported a click or another notification; carries its ControlId
-    EventCommand,       // a popup item or a shortcut; carries its CommandId
-    EventClose,         // the main window was asked to close
-    EventActivate,      // the main window became active
-    EventRightButton,   // a right-button press over any window of the program
-};
-
-void HandleEvent(EventKind kind, int number);
+bool HandleEvent(EventKind kind, int number);   // true once an event has asked the program to end
 void OnButton(int control);
 void OnCommand(int command);

@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/handlers.h"
 #include "app/process.h"
 #include "app/settings.h"
 #include "ui/controls.h"
@@ -13,29 +14,34 @@ const char* const InstanceMutexName = "Brindelle";
 
 AppStateRecord AppState;
 
-// True when another instance runs: its window is then taken off the screen and brought back restored.
-static bool AnotherInstanceRuns()
+// Opens the instance mutex, or creates it owned; true when it already existed, so another instance runs.
+static bool OpenOrCreateInstanceMutex()
 {
     AppState.instanceMutex = ProcOpenMutex(InstanceMutexName);
+    if (AppState.instanceMutex)
+        return true;
     bool existed = false;
-    if (!AppState.instanceMutex)
-        AppState.instanceMutex = ProcCreateMutex(InstanceMutexName, existed);
-    else
-        existed = true;
-    if (!existed)
-        return false;
+    AppState.instanceMutex = ProcCreateMutex(InstanceMutexName, existed);
+    return existed;
+}
+
+// Takes the running instance's window off the screen and brings it back restored and active.
+static void BringBackRunningInstance()
+{
     WindowHandle running = UiFindRunningInstance();
     WmShow(running, ShowHide);
     WmShow(running, ShowMinimize);
     WmShow(running, ShowRestore);
-    return true;
 }
 
 void RunProgram()
 {
     UiInitToolkit();
     SetDefaultFilter();
-    if (AnotherInstanceRuns() || !AppState.instanceMutex) {
+    bool anotherRuns = OpenOrCreateInstanceMutex();
+    if (anotherRuns)
+        BringBackRunningInstance();
+    if (anotherRuns || !AppState.instanceMutex) {
         ExitProgram();
         return;
     }
@@ -46,7 +52,7 @@ void RunProgram()
     RefreshWindowList();
     UiFocusControl(ListControl);
     AppState.quitRequested = 0;
-    UiRunEventLoop();
+    UiRunEventLoop(HandleEvent);
     ProcCloseHandle(AppState.instanceMutex);
     ExitProgram();
 }

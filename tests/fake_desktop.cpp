@@ -203,10 +203,11 @@ void UiShowErrorBox(const char* title, const char* text)
     Desktop.errorText = text;
 }
 
-void UiRunEventLoop()
+void UiRunEventLoop(EventHandler handler)
 {
-    for (size_t i = 0; i < Desktop.events.size() && !AppState.quitRequested; i++)
-        HandleEvent(Desktop.events[i].first, Desktop.events[i].second);
+    for (const auto& event : Desktop.events)
+        if (handler(event.first, event.second))
+            return;
 }
 
 void UiReleaseUserInterface() { Desktop.released = true; }

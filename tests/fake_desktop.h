@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/handlers.h"
 #include "ui/controls.h"
 #include "winlist/window_manager.h"
 

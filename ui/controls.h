@@ -8,6 +8,36 @@
 
 #include "winlist/window_manager.h"
 
+// The main window's controls; each control's window identifier is its number.
+enum ControlId : int {
+    ListControl = 1,
+    TextPageControl = 2,
+    SwitchButton = 3,
+    MinimizeAllButton = 4,
+    CancelButton = 5,
+};
+
+// Virtual-key codes of the shortcuts, with Win32's values.
+enum VirtualKey : int {
+    KeyReturn = 0x0D,
+    KeyEscape = 0x1B,
+    KeyApps = 0x5D,
+    KeyF1 = 0x70,
+    KeyF5 = 0x74,
+    KeyF10 = 0x79,
+};
+
+// What the event loop hands to the logic, one event at a time.
+enum EventKind {
+    EventControl,       // a control reported a click or another notification; carries its ControlId
+    EventCommand,       // a popup item or a shortcut; carries its command number
+    EventClose,         // the main window was asked to close
+    EventActivate,      // the main window became active
+    EventRightButton,   // a right-button press over any window of the program
+};
+// Handles one event; true when the loop is to end.
+using EventHandler = bool (*)(EventKind kind, int number);
+
 struct Shortcut {
     int virtualKey;
     bool shift;     // Shift is part of the key; Ctrl and Alt never are
@@ -26,7 +56,7 @@ void UiSetPopupItemEnabled(int command, bool enabled);
 void UiTrackPopupMenu();                                  // takes the foreground and opens the menu at the pointer
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts);
 void UiShowErrorBox(const char* title, const char* text);
-void UiRunEventLoop();                                    // returns once AppState.quitRequested is non-zero
+void UiRunEventLoop(EventHandler handler);                // returns once the handler asks to end
 void UiReleaseUserInterface();                            // destroys the window, shortcuts and class
 
 void UiEnableControl(int control, bool enabled);
@@ -34,6 +64,9 @@ void UiShowControl(int control, bool shown);
 bool UiControlTakesTab(int control);                      // enabled, visible and a tab stop
 void UiFocusControl(int control);
 int UiFocusedControl();                                   // number of the focused control, 0 for none
+// The toolkit's own focus movement, portable so that both toolkits share it: the control Tab (or
+// Shift+Tab) moves the focus to from this one, or 0.
+int NextTabControl(int from, bool backwards);
 
 void UiListBeginRebuild();                                // removes every item and holds repainting
 void UiListAddItem(int index, const std::string& text, uint32_t data);

@@ -7,12 +7,9 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
-#include "app/handlers.h"
 #include "ui/controls.h"
-#include "ui/main_window.h"
 
-static_assert(KeyTab == VK_TAB && KeyReturn == VK_RETURN && KeyEscape == VK_ESCAPE && KeyApps == VK_APPS &&
+static_assert(KeyReturn == VK_RETURN && KeyEscape == VK_ESCAPE && KeyApps == VK_APPS &&
               KeyF1 == VK_F1 && KeyF5 == VK_F5 && KeyF10 == VK_F10, "virtual keys");
 
 // The second instance finds the running one by this class, whatever title the command line gave it.
@@ -43,13 +40,17 @@ WindowHandle UiFindRunningInstance()
 
 // ---- main window procedure: each message hands one event to the logic ----
 
-// A handler may set quitRequested inside a sent message, for which GetMessage does not return:
-// a posted WM_NULL wakes the loop so it sees the flag at once.
+static EventHandler eventHandler;   // the logic's, given to the loop; events before the loop are dropped
+static bool loopEnds;               // the handler asked to end
+
+// A handler may ask to end inside a sent message, for which GetMessage does not return: a posted
+// WM_NULL wakes the loop so that it ends at once.
 static LRESULT Report(EventKind kind, int number)
 {
-    HandleEvent(kind, number);
-    if (AppState.quitRequested)
+    if (eventHandler && eventHandler(kind, number) && !loopEnds) {
+        loopEnds = true;
         PostMessageA(mainWindow, WM_NULL, 0, 0);
+    }
     return 0;
 }
 
@@ -229,11 +230,11 @@ int UiFocusedControl()
 
 // Repainting is held while the list is rebuilt: an insertion that repaints costs far more than one that
 // does not.
-static bool listShown;   // when the rebuild began; the list is hidden behind the text page
+static bool listVisibleBeforeRebuild;   // false while the text page hides it
 
 void UiListBeginRebuild()
 {
-    listShown = GetWindowLongA(List(), GWL_STYLE) & WS_VISIBLE;
+    listVisibleBeforeRebuild = GetWindowLongA(List(), GWL_STYLE) & WS_VISIBLE;
     SendMessageA(List(), WM_SETREDRAW, FALSE, 0);
     SendMessageA(List(), LVM_DELETEALLITEMS, 0, 0);
 }
@@ -255,8 +256,8 @@ void UiListEndRebuild()
 {
     DefWindowProcA(List(), WM_SETREDRAW, FALSE, 0);
     SendMessageA(List(), WM_SETREDRAW, TRUE, 0);
-    DefWindowProcA(List(), WM_SETREDRAW, listShown, 0);
-    if (listShown)
+    DefWindowProcA(List(), WM_SETREDRAW, listVisibleBeforeRebuild, 0);
+    if (listVisibleBeforeRebuild)
         RedrawWindow(List(), nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
 }
 
@@ -382,20 +383,20 @@ static bool TakeShortcut(MSG& message)
     return MoveFocusByTab(message) || (shortcutTable && TranslateAcceleratorA(mainWindow, shortcutTable, &message));
 }
 
-void UiRunEventLoop()
+void UiRunEventLoop(EventHandler handler)
 {
+    eventHandler = handler;
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (!loopEnds && GetMessageA(&message, nullptr, 0, 0) > 0) {
         if (!TakeShortcut(message)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
         // Reported after the control under the pointer has handled the press, so a list entry is selected first.
         if (message.message == WM_RBUTTONDOWN)
-            HandleEvent(EventRightButton, 0);
-        if (AppState.quitRequested)
-            break;
+            Report(EventRightButton, 0);
     }
+    eventHandler = nullptr;
 }
 
 void UiReleaseUserInterface()

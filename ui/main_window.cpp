@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "ui/controls.h"
+#include "winlist/window_list.h"
 
 static bool popupMenuCreated;
 
@@ -80,12 +81,6 @@ void ShowPage(Page page)
     UiFocusControl(list ? ListControl : TextPageControl);
 }
 
-WindowHandle SelectedWindowHandle()
-{
-    int index = UiListSelected();
-    return index < 0 ? 0 : UiListData(index);
-}
-
 void ShowPopupMenu()
 {
     if (UiFocusedControl() != ListControl || UiListSelected() < 0 || !popupMenuCreated)
@@ -95,17 +90,4 @@ void ShowPopupMenu()
     for (const auto& item : PopupItemStyles)
         UiSetPopupItemEnabled(item.command, (style & item.styleBit) != 0);
     UiTrackPopupMenu();
-}
-
-int NextTabControl(int from, bool backwards)
-{
-    const int count = CancelButton;
-    int step = backwards ? count - 1 : 1;
-    int control = from >= ListControl && from <= count ? from : (backwards ? ListControl : count);
-    for (int i = 0; i < count; i++) {
-        control = (control - 1 + step) % count + 1;
-        if (UiControlTakesTab(control))
-            return control;
-    }
-    return 0;
 }

@@ -3,7 +3,7 @@
 
 #include "app/app_state.h"
 #include "ui/controls.h"
-#include "ui/main_window.h"
+#include "winlist/window_list.h"
 
 WindowHandle ActivateSelectedWindow()
 {

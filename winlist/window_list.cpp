@@ -66,3 +66,9 @@ void RefreshWindowList()
     UiListEndRebuild();
     UiListSelect(0);
 }
+
+WindowHandle SelectedWindowHandle()
+{
+    int index = UiListSelected();
+    return index < 0 ? 0 : UiListData(index);
+}

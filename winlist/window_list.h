@@ -1,4 +1,4 @@
-// The walk over the desktop's top-level windows that fills the list.
+// The walk over the desktop's top-level windows that fills the list, and the handle each item carries.
 #pragma once
 #include <string>
 
@@ -10,3 +10,4 @@ struct WindowEntry {
 };
 
 void RefreshWindowList();
+WindowHandle SelectedWindowHandle();   // the handle stored with the selected item, or 0
