@@ -25,13 +25,15 @@ static bool OpenOrCreateInstanceMutex()
     return existed;
 }
 
-// Takes the running instance's window off the screen and brings it back restored and active.
+// Takes the running instance's window off the screen and brings it back restored and active, then has
+// it refresh its list, so that it shows the desktop as it is now rather than as it was.
 static void BringBackRunningInstance()
 {
     WindowHandle running = UiFindRunningInstance();
     WmShow(running, ShowHide);
     WmShow(running, ShowMinimize);
     WmShow(running, ShowRestore);
+    UiPostCommand(running, CmdRefresh);
 }
 
 void RunProgram()

@@ -175,6 +175,11 @@ void ProcExit() { Desktop.exits++; }
 void UiInitToolkit() {}
 WindowHandle UiFindRunningInstance() { return Desktop.runningInstance; }
 
+void UiPostCommand(WindowHandle mainWindow, int command)
+{
+    Desktop.requests.push_back("command " + std::to_string(mainWindow) + " " + std::to_string(command));
+}
+
 bool UiOpenMainWindow(const std::string& title)
 {
     Desktop.mainTitle = title;

@@ -27,7 +27,7 @@ struct FakeItem {
 
 struct FakeDesktop {
     std::vector<FakeWindow> windows;                  // Z order, topmost first
-    std::vector<std::string> requests;                // "show H N", "foreground H", "close H", in call order
+    std::vector<std::string> requests;                // "show H N", "foreground H", "close H", "command H N", in call order
     std::function<void(WindowHandle)> onTitleRead;    // runs inside a walk, to change the desktop under it
     std::map<int, int> longReads;                     // WmWindowLong calls by index
     // Show and close requests reach a window's own thread later: they take effect once time passes.

@@ -30,7 +30,7 @@ TEST_F(StartupTest, AFirstInstanceOpensFillsFocusesAndEndsThroughTheLoop)
 }
 
 // The mutex found at the open step, or created by another instance between that step and the creation.
-TEST_F(StartupTest, ASecondInstanceBringsTheFirstBackAndEndsWithoutAWindow)
+TEST_F(StartupTest, ASecondInstanceBringsTheFirstBackRefreshedAndEndsWithoutAWindow)
 {
     const struct {
         const char* what;
@@ -47,7 +47,8 @@ TEST_F(StartupTest, ASecondInstanceBringsTheFirstBackAndEndsWithoutAWindow)
         Desktop.mutexCreatedExisting = c.createdExisting;
         Desktop.runningInstance = 0x4242;
         RunProgram();
-        EXPECT_EQ((Log{ "show 16962 0", "show 16962 6", "show 16962 9" }), Desktop.requests) << c.what;
+        EXPECT_EQ((Log{ "show 16962 0", "show 16962 6", "show 16962 9", "command 16962 6" }), Desktop.requests)
+            << c.what << ": hidden, minimized, restored, then refreshed";
         EXPECT_EQ(c.handles, Desktop.handleLog) << c.what << ": the mutex is neither used nor closed";
         EXPECT_FALSE(Desktop.mainWindowOpen) << c.what;
         EXPECT_TRUE(UiTexts.windowTitle.empty()) << c.what << ": texts are never loaded";

@@ -46,6 +46,7 @@ struct Shortcut {
 
 void UiInitToolkit();                                     // common controls and the rich-edit library
 WindowHandle UiFindRunningInstance();                    // the main window of an instance already running, or 0
+void UiPostCommand(WindowHandle mainWindow, int command); // a command event for that window's loop, as a shortcut gives
 bool UiOpenMainWindow(const std::string& title);         // registers the class, opens the window centred and shown
 // Creates the five controls, each attempted even when one before it failed; false when any failed.
 bool UiCreateControls(const std::string& switchCaption, const std::string& minimizeAllCaption,

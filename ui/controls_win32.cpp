@@ -38,6 +38,11 @@ WindowHandle UiFindRunningInstance()
     return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(FindWindowA(MainWindowClass, nullptr)));
 }
 
+void UiPostCommand(WindowHandle mainWindow, int command)
+{
+    PostMessageA(reinterpret_cast<HWND>(static_cast<uintptr_t>(mainWindow)), WM_COMMAND, command, 0);
+}
+
 // ---- main window procedure: each message hands one event to the logic ----
 
 static EventHandler eventHandler;   // the logic's, given to the loop; events before the loop are dropped

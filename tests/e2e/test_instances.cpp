@@ -2,6 +2,8 @@
 // when the window cannot be created.
 #include "e2e.h"
 
+#include <algorithm>
+
 TEST(Instances, SecondInstanceEndsAtOnceAndBringsTheFirstBackRestored)
 {
     Program first;
@@ -30,6 +32,75 @@ TEST(Instances, SecondInstanceEndsAtOnceAndBringsTheFirstBackRestored)
     ASSERT_TRUE(PressKey(first.main, VK_ESCAPE));
     EXPECT_TRUE(EndedCleanly(first));
 }
+
+// A second start brings the first back with its list rebuilt: a window opened meanwhile is listed, one
+// closed meanwhile is gone, item 0 is selected, and the page shown stays.
+struct BroughtBack {
+    const char* name;
+    bool onHelpPage;
+};
+
+static void PrintTo(const BroughtBack& row, std::ostream* out) { *out << row.name; }
+
+class SecondStart : public testing::TestWithParam<BroughtBack> {};
+
+static bool Lists(const std::vector<ListItem>& items, HWND window)
+{
+    return std::any_of(items.begin(), items.end(), [&](const ListItem& item) { return item.data == HandleOf(window); });
+}
+
+TEST_P(SecondStart, BringsTheFirstBackWithTheDesktopAsItIsNow)
+{
+    Fixture closed, kept;
+    ASSERT_TRUE(OpenFixture(closed, { "Fixture closed before the second start" }));
+    ASSERT_TRUE(OpenFixture(kept, { "Fixture kept" }));
+    Program first;
+    ASSERT_TRUE(LaunchReady(first));
+    HWND list = Control(first, ListId), page = Control(first, TextPageId);
+    if (GetParam().onHelpPage) {
+        ASSERT_TRUE(PressKey(first.main, VK_F1));
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(page) && !IsWindowVisible(list); })) << "F1 showed no text page";
+    } else {
+        ASSERT_TRUE(PressKey(first.main, VK_DOWN));
+        ASSERT_TRUE(WaitUntil([&] { return ListSelectedIndex(list) == 1; })) << "the down arrow did not select item 1";
+    }
+    std::string pageText = PageText(first);
+
+    // The user opens another program, closes a third, and leaves the first instance behind them.
+    Fixture opened;
+    ASSERT_TRUE(OpenFixture(opened, { "Fixture opened after the first start" }));
+    AskFixtureToClose(closed);
+    ASSERT_TRUE(WaitUntil([&] { return FixtureGone(closed); }));
+    ASSERT_TRUE(MakeForeground(opened.window));
+    ASSERT_FALSE(Lists(ListItems(list), opened.window)) << "listed before any refresh";
+
+    Program second;
+    ASSERT_TRUE(Launch(second));
+    EXPECT_TRUE(WaitForExit(second, 0));
+    std::vector<ListItem> items;
+    EXPECT_TRUE(WaitUntil([&] {
+        items = ListItems(list);
+        return Lists(items, opened.window) && !Lists(items, closed.window) && ListSelectedIndex(list) == 0;
+    })) << "the first instance's list: opened fixture " << (Lists(items, opened.window) ? "" : "not ") << "listed, closed one "
+        << (Lists(items, closed.window) ? "still " : "not ") << "listed, selected item " << ListSelectedIndex(list);
+    EXPECT_TRUE(Lists(items, kept.window));
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == first.main; }))
+        << "the foreground is [" << WindowText(GetForegroundWindow()) << "], not the first instance";
+    EXPECT_TRUE(IsWindowVisible(first.main) && !IsIconic(first.main));
+    bool help = GetParam().onHelpPage;
+    EXPECT_EQ(IsWindowVisible(page) != FALSE, help) << "the page shown changed";
+    EXPECT_EQ(IsWindowVisible(list) != FALSE, !help) << "the page shown changed";
+    EXPECT_EQ(PageText(first), pageText);
+    ASSERT_TRUE(IsRunning(first));
+}
+
+static const BroughtBack BroughtBackCases[] = {
+    { "OnTheListPage", false },
+    { "OnTheHelpPage", true },
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, SecondStart, testing::ValuesIn(BroughtBackCases),
+                         [](const testing::TestParamInfo<BroughtBack>& info) { return std::string(info.param.name); });
 
 TEST(Instances, NewInstanceRunsOnceTheFirstHasEnded)
 {
