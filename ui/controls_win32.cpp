@@ -14,7 +14,11 @@ static_assert(KeyReturn == VK_RETURN && KeyEscape == VK_ESCAPE && KeyApps == VK_
 
 // The second instance finds the running one by this class, whatever title the command line gave it.
 static const char MainWindowClass[] = "BrindelleWindow";
-static const int ClientWidth = 600, ClientHeight = 400;
+// The layout in pixels at 96 DPI; every figure is scaled by the screen's DPI, read once when the window
+// opens, as the DEFAULT_GUI_FONT that the controls use grows with it too.
+static const int ClientWidth = 600, ClientHeight = 400, ColumnWidth = 572;
+static int screenDpi = 96;
+static int Scaled(int pixels) { return MulDiv(pixels, screenDpi, 96); }
 static const DWORD MainWindowStyle = WS_CAPTION | WS_SYSMENU;
 
 static HWND mainWindow;
@@ -93,7 +97,10 @@ bool UiOpenMainWindow(const std::string& title)
     windowClass.lpszClassName = MainWindowClass;
     RegisterClassA(&windowClass);
 
-    RECT frame = { 0, 0, ClientWidth, ClientHeight };
+    HDC screen = GetDC(nullptr);
+    screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    RECT frame = { 0, 0, Scaled(ClientWidth), Scaled(ClientHeight) };
     AdjustWindowRectEx(&frame, MainWindowStyle, FALSE, 0);
     int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
     int width = std::min(static_cast<int>(frame.right - frame.left), screenWidth);
@@ -173,7 +180,7 @@ static void SetUpList(HWND list)
     LVCOLUMNA column = {};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
     column.fmt = LVCFMT_LEFT;
-    column.cx = 572;
+    column.cx = Scaled(ColumnWidth);
     column.pszText = heading;
     SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
 }
@@ -198,9 +205,10 @@ bool UiCreateControls(const std::string& switchCaption, const std::string& minim
         const std::string* caption = captions[row.id - 1];
         DWORD exStyle = row.id == TextPageControl && themed ? 0 : row.exStyle;
         HWND control = CreateWindowExA(exStyle, row.className ? row.className : richEditClass,
-                                       caption ? caption->c_str() : "", row.style, row.x, row.y, row.width,
-                                       row.height, mainWindow, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(row.id)),
-                                       GetModuleHandleA(nullptr), nullptr);
+                                       caption ? caption->c_str() : "", row.style, Scaled(row.x), Scaled(row.y),
+                                       Scaled(row.width), Scaled(row.height), mainWindow,
+                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(row.id)), GetModuleHandleA(nullptr),
+                                       nullptr);
         if (!control) {
             created = false;
             continue;
