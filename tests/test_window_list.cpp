@@ -262,6 +262,8 @@ const CloakCase CloakCases[] = {
     { "VisibleOrPopupLeavesOutACloakedWindow", VisibleOrPopup, "w",     Visible,             0,          true,   nullptr,                    true },
 };
 
+void PrintTo(const CloakCase& c, std::ostream* os) { *os << c.name; }
+
 class CloakedWindowTest : public WindowListTest, public ::testing::WithParamInterface<CloakCase> {};
 
 TEST_P(CloakedWindowTest, IsFilteredAsInvisibleAndLabelledByItsRealStyle)
