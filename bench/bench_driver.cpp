@@ -2,7 +2,9 @@
 // times them from outside, and prints markdown tables of refresh time, start-up latency and footprint
 // on stdout (progress goes to stderr). Figures are medians with [min–max] over interleaved runs, and
 // every ratio pairs runs made side by side, so a noisy machine moves both sides together.
-// Usage: bench_driver SWITCHER_EXE [quick]    (quick: few runs, to try the harness itself)
+// Usage: bench_driver SWITCHER_EXE [quick] [--baseline=EXE]
+//   quick: few runs, to try the harness itself; --baseline: also time the refresh of another build of
+//   the switcher (the one before a change) against this one, on the same fixture windows.
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
@@ -39,7 +41,7 @@ static const double RefreshGoal = 1.5, StartupGoal = 1.2;
 static const DWORD ReadyTimeoutMs = 30000;
 static const char FixturesReadyEvent[] = "BrindelleBenchFixturesReady";
 
-static std::string benchDir, switcherExe, floorExe;
+static std::string benchDir, switcherExe, floorExe, baselineExe;
 static bool quick;
 
 // ---- measuring ----
@@ -289,13 +291,14 @@ struct Start {
     double shownMs = -1, readyMs = -1;   // from CreateProcess; -1 when not reached
 };
 
-// Starts the program and watches it until it is ready (or the deadline); leaves it running.
-static Start StartAndWatch(Subject subject, Process& process, HWND& window)
+// Starts the program (the switcher from another exe, when given) and watches it until it is ready (or
+// the deadline); leaves it running.
+static Start StartAndWatch(Subject subject, Process& process, HWND& window, const std::string& exe = "")
 {
     Start start;
     window = nullptr;
     double begin = NowMs();
-    if (!Launch(CommandLine(subject), process))
+    if (!Launch(exe.empty() ? CommandLine(subject) : Quoted(exe), process))
         return start;
     while (NowMs() - begin < ReadyTimeoutMs && !Exited(process)) {
         if (!window)
@@ -426,6 +429,60 @@ static void BenchRefresh()
                 "its round.\n\n");
 }
 
+// The two builds share the single-instance mutex and cannot run side by side: each round starts one
+// after the other, in turns, on the same fixture windows, and times one refresh of each after an untimed one.
+static void BenchRefreshAgainstBaseline()
+{
+    std::printf("## Refresh: this exe against the baseline exe\n\n"
+                "| Fixture windows | Listed | Listed, baseline | Refresh, ms | Refresh, ms, baseline "
+                "| Refresh ÷ baseline's | Runs |\n"
+                "|---:|---:|---:|---:|---:|---:|---:|\n");
+    const std::string exes[2] = { switcherExe, baselineExe };
+    for (const auto& plan : RefreshPlan) {
+        Process host;
+        if (!OpenFixtures(plan.windows, host)) {
+            CloseFixtures(host);
+            std::printf("| %d | could not be run | | | | | |\n", plan.windows);
+            continue;
+        }
+        std::fprintf(stderr, "bench: refresh against the baseline with %d fixture windows\n", plan.windows);
+        std::vector<double> refresh[2];
+        LRESULT listed[2] = { -1, -1 };
+        int runs = Runs(plan.runs);
+        for (int run = 0; run < runs; run++) {
+            double round[2] = { 0, 0 };   // a missing run stays 0 and drops out of ratios and summaries
+            for (int turn = 0; turn < 2; turn++) {
+                int which = (turn + run) % 2;
+                Process process;
+                HWND window;
+                double ms;
+                if (StartAndWatch(Switcher, process, window, exes[which]).readyMs >= 0 && TimedRefresh(window, ms) &&
+                    TimedRefresh(window, ms)) {
+                    round[which] = ms;
+                    listed[which] = Ask(GetDlgItem(window, SwitcherList), LVM_GETITEMCOUNT, 0, 0);
+                }
+                End(process, window);
+            }
+            for (int which = 0; which < 2; which++)
+                refresh[which].push_back(round[which]);
+        }
+        CloseFixtures(host);
+        Summary ratio = Summarize(Ratios(refresh[0], refresh[1]));
+        Summary own[2];
+        for (int which = 0; which < 2; which++) {
+            std::vector<double> valid = refresh[which];
+            valid.erase(std::remove(valid.begin(), valid.end(), 0.0), valid.end());
+            own[which] = Summarize(valid);
+        }
+        std::printf("| %d | %ld | %ld | %s | %s | %s | %d |\n", plan.windows, static_cast<long>(listed[0]),
+                    static_cast<long>(listed[1]), Format(own[0], 1).c_str(), Format(own[1], 1).c_str(),
+                    Format(ratio, 2, "×").c_str(), runs);
+        std::fflush(stdout);
+    }
+    std::printf("\nThis exe: %s. Baseline: %s. Each ratio pairs the two refreshes of one round.\n\n", switcherExe.c_str(),
+                baselineExe.c_str());
+}
+
 static void BenchStartup()
 {
     std::printf("## Start-up: from CreateProcess to the window shown and its list ready\n\n"
@@ -541,11 +598,16 @@ static void BenchFootprint()
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_driver SWITCHER_EXE [quick]\n");
+        std::fprintf(stderr, "usage: bench_driver SWITCHER_EXE [quick] [--baseline=EXE]\n");
         return 2;
     }
     switcherExe = argv[1];
-    quick = argc > 2 && !std::strcmp(argv[2], "quick");
+    for (int i = 2; i < argc; i++) {
+        if (!std::strcmp(argv[i], "quick"))
+            quick = true;
+        else if (!std::strncmp(argv[i], "--baseline=", 11))
+            baselineExe = argv[i] + 11;
+    }
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, sizeof self);
     benchDir = self;
@@ -554,6 +616,8 @@ int main(int argc, char** argv)
 
     std::printf("# Brindelle benchmarks\n\n");
     BenchRefresh();
+    if (!baselineExe.empty())
+        BenchRefreshAgainstBaseline();
     BenchStartup();
     BenchFootprint();
     std::printf("## Goals\n\n| Goal | Measured | Met |\n|---|---|---|\n");

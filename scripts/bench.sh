@@ -5,7 +5,10 @@
 #   scripts/bench.sh           the full run (about 3 minutes on a busy 2-core machine)
 #   scripts/bench.sh quick     few runs of each, to try the harness itself; the figures are rough
 #
-# Environment: BENCH_TIMEOUT seconds for the driver (default 5400). Progress goes to stderr.
+# Environment: BENCH_TIMEOUT seconds for the driver (default 5400); BENCH_BASELINE, another build of
+# brindelle.exe (say the one before a change; absolute, or from the work tree), whose refresh is then
+# timed against this one's.
+# Progress goes to stderr.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -14,7 +17,7 @@ mode=
 case "${1:-}" in
   "") ;;
   quick|--quick) mode=quick ;;
-  -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "usage: scripts/bench.sh [quick]" >&2; exit 2 ;;
 esac
 
@@ -56,9 +59,11 @@ wineserver -p </dev/null >/dev/null 2>&1
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
 exe=$(winepath -w "$root/$build/brindelle.exe" 2>/dev/null)
+baseline=()
+[ -z "${BENCH_BASELINE:-}" ] || baseline=("--baseline=$(winepath -w "$(realpath "$BENCH_BASELINE")" 2>/dev/null)")
 log "running the benchmarks${mode:+ ($mode)}"
 rc=0
-timeout -k 10 "${BENCH_TIMEOUT:-5400}" wine "$build/bench/bench_driver.exe" "$exe" $mode </dev/null >"$out" || rc=$?
+timeout -k 10 "${BENCH_TIMEOUT:-5400}" wine "$build/bench/bench_driver.exe" "$exe" $mode "${baseline[@]}" </dev/null >"$out" || rc=$?
 took=$(( $(date +%s) - began ))
 {
   tr -d '\r' <"$out"

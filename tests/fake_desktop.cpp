@@ -87,6 +87,13 @@ uint32_t WmWindowLong(WindowHandle window, WindowLong index)
     return 0;
 }
 
+bool WmIsCloaked(WindowHandle window)
+{
+    Desktop.cloakQueries.push_back(window);
+    const FakeWindow* w = Find(window);
+    return w && w->cloaked;
+}
+
 void WmWindowText(WindowHandle window, char* buffer, int count)
 {
     if (Desktop.onTitleRead)

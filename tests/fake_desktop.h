@@ -18,6 +18,7 @@ struct FakeWindow {
     uint32_t exStyle;
     uint32_t parent, id, instance, userData, wndProc;
     bool refusesClose = false;                    // answers a close request without closing
+    bool cloaked = false;                         // kept visible but not drawn by the desktop window manager
 };
 
 struct FakeItem {
@@ -30,6 +31,7 @@ struct FakeDesktop {
     std::vector<std::string> requests;                // "show H N", "foreground H", "close H", "command H N", in call order
     std::function<void(WindowHandle)> onTitleRead;    // runs inside a walk, to change the desktop under it
     std::map<int, int> longReads;                     // WmWindowLong calls by index
+    std::vector<WindowHandle> cloakQueries;           // WmIsCloaked calls, in call order
     // Show and close requests reach a window's own thread later: they take effect once time passes.
     std::vector<std::pair<WindowHandle, int>> pendingRequests;   // a ShowCommand, or PendingClose
     std::string commandLine = "brindelle.exe";

@@ -1,8 +1,9 @@
-// The walk that fills the list: filter, self-exclusion, labels, duplicates and the program-manager note.
+// The walk that fills the list: filter, cloaking, self-exclusion, labels, duplicates and the program-manager note.
 #include "tests/desktop_test.h"
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "ui/info_page.h"
 #include "ui/main_window.h"
 #include "winlist/window_list.h"
 
@@ -216,6 +217,117 @@ TEST_F(WindowListTest, ManyWindowsAreListedOnceEach)
     RefreshWindowList();
     ASSERT_EQ(2000u, Desktop.items.size());
     EXPECT_EQ("window 1999", Desktop.items.back().text);
+}
+
+// ---- cloaked windows ----
+
+// A cloaked window keeps WS_VISIBLE but is not drawn: the filter takes its style without WS_VISIBLE, the
+// label its real style. The cloak is asked only of a window that passes everything else and whose
+// verdict it changes.
+constexpr StyleFilterRecord DefaultFilter = { Visible, 0, 0, ToolWindow };
+constexpr StyleFilterRecord NoCondition = { 0, 0, 0, 0 };
+constexpr StyleFilterRecord OnlyInvisible = { 0, Visible, 0, ToolWindow };     // styleHidden = WS_VISIBLE
+constexpr StyleFilterRecord OnlyPopups = { Popup, 0, 0, ToolWindow };          // styleShown without WS_VISIBLE
+constexpr StyleFilterRecord VisibleOrPopup = { Visible | Popup, 0, 0, ToolWindow };
+
+struct CloakCase {
+    const char* name;
+    StyleFilterRecord filter;
+    std::string title;
+    uint32_t style, exStyle;
+    bool cloaked;
+    const char* label;   // null: not listed
+    bool asked;          // the cloak was asked of the window
+};
+
+const CloakCase CloakCases[] = {
+    /* name                                    filter          title    style                exStyle     cloaked label                      asked */
+    { "DefaultListsADrawnWindow",              DefaultFilter,  "w",     Visible,             0,          false,  "w",                        true },
+    { "DefaultLeavesOutACloakedWindow",        DefaultFilter,  "w",     Visible,             0,          true,   nullptr,                    true },
+    { "DefaultLeavesOutACloakedMinimized",     DefaultFilter,  "w",     Visible | Minimized, 0,          true,   nullptr,                    true },
+    { "DefaultDoesNotAskAHiddenWindow",        DefaultFilter,  "w",     0,                   0,          true,   nullptr,                    false },
+    { "DefaultDoesNotAskAToolWindow",          DefaultFilter,  "w",     Visible,             ToolWindow, true,   nullptr,                    false },
+    { "DefaultDoesNotAskAnUntitledWindow",     DefaultFilter,  "",      Visible,             0,          true,   nullptr,                    false },
+    { "DefaultDoesNotAskTheOwnWindow",         DefaultFilter,  "Liste de fen\xEAtre active", Visible, 0, false, nullptr,                    false },
+    { "NoConditionListsACloakedWindow",        NoCondition,    "w",     Visible,             0,          true,   "w",                        false },
+    { "NoConditionKeepsTheMaximizedWord",      NoCondition,    "w",     Visible | Maximized, 0,          true,   "w - Maximis\xE9",          false },
+    { "OnlyInvisibleListsACloakedWindow",      OnlyInvisible,  "w",     Visible,             0,          true,   "w",                        true },
+    { "OnlyInvisibleKeepsTheMinimizedWord",    OnlyInvisible,  "w",     Visible | Minimized, 0,          true,   "w - R\xE9" "duit",         true },
+    { "OnlyInvisibleLeavesOutADrawnWindow",    OnlyInvisible,  "w",     Visible,             0,          false,  nullptr,                    true },
+    { "OnlyInvisibleListsAHiddenWindowUnasked", OnlyInvisible, "w",     0,                   0,          false,  "w",                        false },
+    { "OnlyInvisibleDoesNotAskAToolWindow",    OnlyInvisible,  "w",     Visible,             ToolWindow, true,   nullptr,                    false },
+    { "OnlyPopupsListACloakedPopup",           OnlyPopups,     "w",     Visible | Popup,     0,          true,   "w",                        false },
+    { "OnlyPopupsLeaveOutACloakedPlainWindow", OnlyPopups,     "w",     Visible,             0,          true,   nullptr,                    false },
+    { "VisibleOrPopupListsACloakedPopup",      VisibleOrPopup, "w",     Visible | Popup,     0,          true,   "w",                        false },
+    { "VisibleOrPopupLeavesOutACloakedWindow", VisibleOrPopup, "w",     Visible,             0,          true,   nullptr,                    true },
+};
+
+void PrintTo(const CloakCase& c, std::ostream* os) { *os << c.name; }
+
+class CloakedWindowTest : public WindowListTest, public ::testing::WithParamInterface<CloakCase> {};
+
+TEST_P(CloakedWindowTest, IsFilteredAsInvisibleAndLabelledByItsRealStyle)
+{
+    const CloakCase& c = GetParam();
+    StyleFilter = c.filter;
+    FakeWindow& w = AddWindow(c.title, c.style, c.exStyle);
+    w.cloaked = c.cloaked;
+    RefreshWindowList();
+    std::vector<std::string> expected;
+    if (c.label)
+        expected.push_back(c.label);
+    EXPECT_EQ(expected, ListTexts());
+    EXPECT_EQ(c.asked ? std::vector<WindowHandle>{ 0x100 } : std::vector<WindowHandle>{}, Desktop.cloakQueries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CloakedWindowTest, ::testing::ValuesIn(CloakCases),
+                         [](const ::testing::TestParamInfo<CloakCase>& info) { return std::string(info.param.name); });
+
+// Under the default filter the cost falls on the windows that would be listed anyway, once each, in walk order.
+TEST_F(WindowListTest, UnderTheDefaultFilterTheCloakIsAskedOnlyOfWindowsThatWouldBeListed)
+{
+    AddWindow("hidden", 0).cloaked = true;
+    AddWindow("drawn");
+    AddWindow("tool", Visible, ToolWindow).cloaked = true;
+    AddWindow("").cloaked = true;
+    AddWindow("cloaked").cloaked = true;
+    AddWindow("Liste de fen\xEAtre active");
+    AddWindow("minimized", Visible | Minimized);
+    RefreshWindowList();
+    EXPECT_EQ((std::vector<std::string>{ "drawn", "minimized - R\xE9" "duit" }), ListTexts());
+    EXPECT_EQ((std::vector<WindowHandle>{ 0x101, 0x104, 0x106 }), Desktop.cloakQueries);
+    EXPECT_EQ(6, Desktop.longReads[LongExStyle]) << "every window but the hidden one can pass its style";
+}
+
+TEST_F(WindowListTest, EachRefreshAsksTheCloakAfresh)
+{
+    FakeWindow& w = AddWindow("suspended app");
+    w.cloaked = true;
+    RefreshWindowList();
+    EXPECT_TRUE(Desktop.items.empty());
+    Desktop.windows.front().cloaked = false;
+    RefreshWindowList();
+    EXPECT_EQ((std::vector<std::string>{ "suspended app" }), ListTexts());
+    Desktop.windows.front().cloaked = true;
+    RefreshWindowList();
+    EXPECT_TRUE(Desktop.items.empty());
+}
+
+// Only the filter sees the cloak: the information page and the popup's graying read the real style.
+TEST_F(WindowListTest, AListedCloakedWindowShowsItsRealStyleOnTheInformationPageAndThePopup)
+{
+    const uint32_t style = Visible | Maximized | StyleMinimizeBox | StyleMaximizeBox | StyleThickFrame;
+    AddWindow("store app", style).cloaked = true;
+    StyleFilter = OnlyInvisible;
+    RefreshWindowList();
+    ASSERT_EQ((std::vector<std::string>{ "store app - Maximis\xE9" }), ListTexts());
+    ShowPopupMenu();
+    ASSERT_EQ(1, Desktop.popupShown);
+    for (int command : { 8, 9, 10 })
+        EXPECT_TRUE(Desktop.popupItemEnabled[command]) << "popup command " << command;
+    ShowInfoPage();
+    EXPECT_EQ(0u, Desktop.pageText.find("Name = store app - Maximis\xE9\r\nStyle = 0x11070000\r\n")) << Desktop.pageText;
+    EXPECT_NE(std::string::npos, Desktop.pageText.find("\r\nWS_VISIBLE\r\n")) << Desktop.pageText;
 }
 
 }  // namespace

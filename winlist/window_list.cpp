@@ -32,6 +32,21 @@ static std::string Label(const std::string& title, uint32_t style)
     return label;
 }
 
+// A cloaked window keeps WS_VISIBLE but is not on the screen: for the filter alone it counts as not
+// visible. Each read of another program's window is a round trip to the window manager, so the extended
+// style is read only for a window that its style can let through, and the cloak is asked last, only
+// where the style masks give a different verdict with and without WS_VISIBLE.
+static bool PassesFilter(WindowHandle window, uint32_t style, const std::string& title)
+{
+    bool asShown = PassesStyleMasks(style), asCloaked = PassesStyleMasks(style & ~StyleVisible);
+    if ((!asShown && !asCloaked) || !PassesExStyleMasks(WmWindowLong(window, LongExStyle)) || title.empty() ||
+        title == UiTexts.windowTitle)
+        return false;
+    if (asShown == asCloaked)
+        return asShown;
+    return WmIsCloaked(window) ? asCloaked : asShown;
+}
+
 // "program manager" has 15 letters and lower-casing keeps the length, so only such titles are lowered.
 static bool IsProgramManager(const std::string& title)
 {
@@ -52,10 +67,7 @@ void RefreshWindowList()
         std::string title(buffer);
         if (IsProgramManager(title))
             AppState.programManagerWindow = window;
-        // Each read of another program's window is a round trip to the window manager: the extended
-        // style is read only for a window that its style has not already left out.
-        if (!PassesStyleMasks(style) || !PassesExStyleMasks(WmWindowLong(window, LongExStyle)) || title.empty() ||
-            title == UiTexts.windowTitle)
+        if (!PassesFilter(window, style, title))
             continue;
         if (listed.insert(window).second)
             entries.push_back({ window, Label(title, style) });

@@ -38,6 +38,9 @@ WindowHandle WmTopWindow();                              // FindWindowA(NULL, NU
 WindowHandle WmNextWindow(WindowHandle window);          // GetWindow(GW_HWNDNEXT): the one below, or 0
 uint32_t WmWindowLong(WindowHandle window, WindowLong index);  // GetWindowLongA; 0 when it cannot be read
 void WmWindowText(WindowHandle window, char* buffer, int count);  // GetWindowTextA into buffer, NUL-terminated
+// DwmGetWindowAttribute(DWMWA_CLOAKED): kept visible but not drawn by the desktop window manager (a suspended
+// store app, a window on another virtual desktop). False whenever the call fails or dwmapi.dll is missing.
+bool WmIsCloaked(WindowHandle window);
 std::string WmLowerCase(const std::string& text);        // CharLowerA on a copy
 // Requests, never examined. Show requests are asynchronous so a hung program cannot stall the caller.
 void WmShow(WindowHandle window, ShowCommand command);   // ShowWindowAsync

@@ -30,3 +30,35 @@ std::string WmLowerCase(const std::string& text)
         CharLowerBuffA(&lower[0], static_cast<DWORD>(lower.size()));
     return lower;
 }
+
+// dwmapi.dll is loaded once, on first use, rather than imported: the exe still starts where it is missing.
+using DwmGetWindowAttributeCall = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+static const DWORD DwmCloakedAttribute = 14;   // DWMWA_CLOAKED, Windows 8 on; earlier systems answer an error
+
+static DwmGetWindowAttributeCall DwmGetWindowAttributeEntry()
+{
+    static bool loaded;
+    static DwmGetWindowAttributeCall entry;
+    if (loaded)
+        return entry;
+    loaded = true;
+    static const char name[] = "\\dwmapi.dll";
+    char path[MAX_PATH];
+    UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    if (!length || length + sizeof name > MAX_PATH)
+        return entry;
+    CopyMemory(path + length, name, sizeof name);
+    // By full path: a dwmapi.dll planted beside the portable exe (a Downloads folder) is never loaded.
+    if (HMODULE dwmapi = LoadLibraryA(path)) {
+        FARPROC found = GetProcAddress(dwmapi, "DwmGetWindowAttribute");
+        entry = reinterpret_cast<DwmGetWindowAttributeCall>(reinterpret_cast<void*>(found));
+    }
+    return entry;
+}
+
+bool WmIsCloaked(WindowHandle window)
+{
+    DwmGetWindowAttributeCall getAttribute = DwmGetWindowAttributeEntry();
+    DWORD cloaked = 0;
+    return getAttribute && getAttribute(Hwnd(window), DwmCloakedAttribute, &cloaked, sizeof cloaked) == S_OK && cloaked;
+}
