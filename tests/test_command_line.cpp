@@ -140,7 +140,7 @@ TEST_F(ReadCommandLineTest, TheEnglishExampleTranslatesByPosition)
         { UiTexts.infoItem,          "Info" },
     };
     for (const auto& row : rows)
-        EXPECT_EQ(row.expected, row.field);
+        EXPECT_EQ(row.expected, row.field) << "the field expected as [" << row.expected << "]";
     EXPECT_EQ("Titre=Quorvane\r\nBoutton=Cancel;Activate;Minimize all\r\nStatus=Minimized;Maximized\r\n"
               "Menu=Minimize;Restore;Maximize;Close:Actualize;Info\r\nWindowsStyle=",
               parameterEcho);

@@ -52,6 +52,7 @@ TEST_F(MainWindowTest, ThePageSwitchEnablesShowsAndFocusesOneOfTheTwoControls)
 {
     OpenMainWindow();
     for (Page page : { TextPage, ListPage, TextPage }) {
+        SCOPED_TRACE(page == ListPage ? "list page" : "text page");
         ShowPage(page);
         bool list = page == ListPage;
         EXPECT_EQ(list, AppState.listPageActive);
@@ -101,7 +102,7 @@ TEST_F(MainWindowTest, WindowItemsFollowTheBoxesAndBorderOfTheSelectedWindow)
         EXPECT_EQ(c.minimize, Desktop.popupItemEnabled[CmdMinimize]) << c.what;
         EXPECT_EQ(c.restore, Desktop.popupItemEnabled[CmdRestore]) << c.what;
         EXPECT_EQ(c.maximize, Desktop.popupItemEnabled[CmdMaximize]) << c.what;
-        EXPECT_EQ(3u, Desktop.popupItemEnabled.size()) << "close, refresh and info are never touched";
+        EXPECT_EQ(3u, Desktop.popupItemEnabled.size()) << c.what << ": close, refresh and info are never touched";
     }
 }
 

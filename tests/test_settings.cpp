@@ -23,7 +23,7 @@ TEST_F(SettingsTest, DefaultTextsAreTheFrenchWindows1252Bytes)
         { UiTexts.maximizedSuffix,   "Maximis\xE9" },
     };
     for (const auto& row : rows)
-        EXPECT_EQ(row.expected, row.field);
+        EXPECT_EQ(row.expected, row.field) << "the default of the field expected as [" << row.expected << "]";
 }
 
 TEST_F(SettingsTest, LoadingReplacesWhatAFieldHeld)

@@ -54,6 +54,7 @@ TEST_F(StartupTest, AMutexThatCannotBeCreatedEndsSilently)
 TEST_F(StartupTest, AWindowThatCannotBeCreatedShowsTheErrorBoxAndFillsNothing)
 {
     for (bool controls : { false, true }) {
+        SCOPED_TRACE(controls ? "the controls fail" : "the main window fails");
         ResetDesktop();
         AddWindow("editor");
         (controls ? Desktop.failControls : Desktop.failMainWindow) = true;

@@ -38,7 +38,7 @@ TEST_F(ActionsTest, SwitchingRestoresOnlyAMinimizedWindowThenAsksForTheForegroun
         OpenMainWindow();
         AddWindow("target", c.style);
         List();
-        EXPECT_EQ(0x100u, ActivateSelectedWindow());
+        EXPECT_EQ(0x100u, ActivateSelectedWindow()) << "style " << std::hex << c.style;
         EXPECT_EQ(c.requests, Desktop.requests) << "style " << std::hex << c.style;
     }
 }
@@ -116,6 +116,7 @@ TEST_F(ActionsTest, PopupWindowCommandsActPauseAndRebuildTheList)
         { CmdClose,    { "close 258" } },
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("command " + std::to_string(c.command));
         ResetDesktop();
         OpenMainWindow();
         AddWindow("a");
@@ -125,7 +126,7 @@ TEST_F(ActionsTest, PopupWindowCommandsActPauseAndRebuildTheList)
         Desktop.selected = 2;
         Desktop.windows[2].style |= Minimized;   // the state the window reached meanwhile
         OnCommand(c.command);
-        EXPECT_EQ(c.requests, Desktop.requests) << "command " << c.command;
+        EXPECT_EQ(c.requests, Desktop.requests);
         EXPECT_EQ(500, Desktop.sleptMilliseconds);
         EXPECT_EQ((std::vector<std::string>{ "a", "b", "c - R\xE9" "duit" }), ListTexts());
         EXPECT_EQ(0, Desktop.selected);

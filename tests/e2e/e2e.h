@@ -21,6 +21,17 @@ enum ControlIds { ListId = 1, TextPageId = 2, SwitchId = 3, MinimizeAllId = 4, C
 // "0x1234ABCD": styles compared as texts read better in a failure message than as decimals.
 std::string Hex(uint32_t value);
 
+// ---- tables of cases ----
+
+// Names each case of a parameterised suite after its row's name, written as an identifier: the case
+// shows as Prefix/Suite.Case/Name. Each row type has its PrintTo too, so that gtest prints that name.
+struct RowName {
+    template <typename Row> std::string operator()(const testing::TestParamInfo<Row>& info) const
+    {
+        return info.param.name;
+    }
+};
+
 // ---- waiting ----
 
 const DWORD DefaultTimeoutMs = 10000;   // long enough for a loaded machine; a passing wait returns at once

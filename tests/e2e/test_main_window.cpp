@@ -75,7 +75,9 @@ TEST(MainWindow, FiveControlsWithTheirClassesStylesPlacesAndTexts)
     for (const auto& row : Controls) {
         SCOPED_TRACE("control " + std::to_string(row.id));
         HWND control = Control(program, row.id);
-        ASSERT_NE(control, nullptr);
+        EXPECT_NE(control, nullptr);
+        if (!control)
+            continue;
         EXPECT_EQ(GetParent(control), program.main);
         EXPECT_EQ(ClassOf(control), row.className);
         EXPECT_EQ(Hex(StyleOf(control) & ~row.ignored), Hex(row.style & ~row.ignored));
@@ -84,7 +86,10 @@ TEST(MainWindow, FiveControlsWithTheirClassesStylesPlacesAndTexts)
         EXPECT_EQ(RectText(RectInParent(control)), RectText(row.rect));
         EXPECT_EQ(WindowText(control), row.text);
         FontReading font;
-        ASSERT_TRUE(ReadControlFont(control, font)) << "the probe DLL did not answer";
+        bool read = ReadControlFont(control, font);
+        EXPECT_TRUE(read) << "the probe DLL did not answer";
+        if (!read)
+            continue;
         if (font.richEdit) {
             EXPECT_EQ(font.charFormatFace, font.stockFace) << "expected the face of DEFAULT_GUI_FONT";
             EXPECT_EQ(font.charFormatTwips, font.stockTwips) << "expected the height of DEFAULT_GUI_FONT";
