@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "ui/main_window.h"
 #include "winlist/window_list.h"
+#include "tests/expected_texts.h"
 
 namespace {
 
@@ -13,13 +14,14 @@ class MainWindowTest : public DesktopTest {};
 TEST_F(MainWindowTest, TheWindowIsBuiltFromTheTextsWithItsMenuAndShortcuts)
 {
     OpenMainWindow();
-    EXPECT_EQ("Liste de fen\xEAtre active", Desktop.mainTitle);
-    EXPECT_EQ((std::vector<std::string>{ "Basculer vers (Entr\xE9" "e)", "Tout r\xE9" "duire", "Annuler (Echap)" }),
+    EXPECT_EQ(ExpectedTexts[TitleText], Desktop.mainTitle);
+    EXPECT_EQ((std::vector<std::string>{ ExpectedTexts[SwitchText], ExpectedTexts[MinimizeAllText],
+                                         ExpectedTexts[CancelText] }),
               Desktop.buttonCaptions);
-    const std::vector<std::pair<int, std::string>> items = {
-        { CmdMinimize, "R\xE9" "duire" }, { CmdRestore, "Restaurer" }, { CmdMaximize, "Maximiser" },
-        { CmdClose, "Fermer" }, { CmdRefresh, "Actualiser\tF5" }, { CmdInfo, "Info" },
-    };
+    const int commands[PopupItemCount] = { CmdMinimize, CmdRestore, CmdMaximize, CmdClose, CmdRefresh, CmdInfo };
+    std::vector<std::pair<int, std::string>> items;
+    for (int i = 0; i < PopupItemCount; i++)
+        items.push_back({ commands[i], PopupCaption(MinimizeItemText + i, ExpectedTexts[MinimizeItemText + i]) });
     EXPECT_EQ(items, Desktop.popupItems);
     const struct { int key; bool shift; int command; } shortcuts[] = {
         { 0x5D, false, CmdPopupMenu }, { 0x79, true, CmdPopupMenu }, { 0x74, false, CmdRefresh },

@@ -6,6 +6,7 @@
 #include "ui/main_window.h"
 #include "winlist/window_actions.h"
 #include "winlist/window_list.h"
+#include "tests/expected_texts.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_F(ActionsTest, PopupWindowCommandsActPauseAndRebuildTheList)
         OnCommand(c.command);
         EXPECT_EQ(c.requests, Desktop.requests);
         EXPECT_EQ(500, Desktop.sleptMilliseconds);
-        EXPECT_EQ((std::vector<std::string>{ "a", "b", "c - R\xE9" "duit" }), ListTexts());
+        EXPECT_EQ((std::vector<std::string>{ "a", "b", MinimizedLabel("c") }), ListTexts());
         EXPECT_EQ(0, Desktop.selected);
         EXPECT_EQ(0u, AppState.quitRequested);
     }
