@@ -2,8 +2,6 @@
 // hanging and refusing fixtures, and the watch on created windows.
 #include "e2e.h"
 
-#include <algorithm>
-
 TEST(Harness, FixtureTitlesReachTheListByteForByteWithTheirHandles)
 {
     const std::string titles[] = {
@@ -22,11 +20,10 @@ TEST(Harness, FixtureTitlesReachTheListByteForByteWithTheirHandles)
     std::vector<ListItem> items = ListItems(Control(program, ListId));
     for (const auto& fixture : fixtures) {
         SCOPED_TRACE(fixture->options.title);
-        auto found = std::find_if(items.begin(), items.end(),
-                                  [&](const ListItem& item) { return item.data == HandleOf(fixture->window); });
-        EXPECT_NE(found, items.end()) << "the fixture is not listed among " << items.size() << " items";
-        if (found != items.end()) {
-            EXPECT_EQ(found->text, fixture->options.title);
+        int at = IndexOf(items, fixture->window);
+        EXPECT_GE(at, 0) << "the fixture is not listed among " << items.size() << " items";
+        if (at >= 0) {
+            EXPECT_EQ(items[at].text, fixture->options.title);
         }
     }
 }

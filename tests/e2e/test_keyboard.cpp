@@ -1,6 +1,8 @@
 // Keys on the list page: focus movement, Enter with nothing to switch to, and the popup menu.
 #include "e2e.h"
 
+#include "../expected_texts.h"
+
 struct TabCycle {
     const char* name;
     int modifiers;
@@ -70,10 +72,7 @@ TEST_P(EmptyList, EnterDoesNothingWhereverTheFocusIs)
     ASSERT_TRUE(items.empty()) << "the fifth parameter group should hide every window, yet " << items.size()
                                << " are listed, the first [" << items[0].text << "]";
     EXPECT_EQ(ListSelectedIndex(list), -1);
-    for (int tab = 0; tab < row.tabs; tab++)
-        ASSERT_TRUE(PressKey(program.main, VK_TAB));
-    ASSERT_TRUE(WaitUntil([&] { return FocusedControlId(program) == row.focused; }))
-        << row.tabs << " Tabs from the list focused control " << FocusedControlId(program) << ", not " << row.focused;
+    ASSERT_TRUE(TabToControl(program, row.tabs, row.focused));
 
     // The Tab after Enter shows that Enter has been taken from the queue, since input is handled in order.
     ASSERT_TRUE(PressKey(program.main, VK_RETURN));
@@ -85,18 +84,6 @@ TEST_P(EmptyList, EnterDoesNothingWhereverTheFocusIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, EmptyList, testing::ValuesIn(EnterFocuses), RowName());
-
-static const struct {
-    UINT id;
-    const char* text;
-} PopupItems[] = {
-    { 8,  "R\xE9" "duire" },
-    { 9,  "Restaurer" },
-    { 10, "Maximiser" },
-    { 11, "Fermer" },
-    { 6,  "Actualiser\tF5" },
-    { 5,  "Info" },
-};
 
 struct MenuKey {
     const char* name;
@@ -123,7 +110,7 @@ TEST_P(PopupMenuKey, OpensTheMenuAtThePointerWithItsSixItems)
     ASSERT_TRUE(LaunchReady(program));
     std::vector<ListItem> listed = ListItems(Control(program, ListId));
     ASSERT_FALSE(listed.empty());
-    ASSERT_EQ(Hex(listed[0].data), Hex(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(fixture.window))))
+    ASSERT_EQ(Hex(listed[0].data), Hex(HandleOf(fixture.window)))
         << "expected the fixture first in the list, found [" << listed[0].text << "]";
 
     POINT pointer = CentreOf(program.main);
@@ -138,11 +125,12 @@ TEST_P(PopupMenuKey, OpensTheMenuAtThePointerWithItsSixItems)
 
     std::vector<MenuItem> items;
     ASSERT_TRUE(ReadPopupMenu(menu, items)) << "the probe DLL did not answer";
-    ASSERT_EQ(items.size(), std::size(PopupItems));
+    ASSERT_EQ(items.size(), std::size(PopupCommands));
     for (size_t i = 0; i < items.size(); i++) {
         SCOPED_TRACE("item " + std::to_string(i + 1));
-        EXPECT_EQ(items[i].id, PopupItems[i].id);
-        EXPECT_EQ(items[i].text, PopupItems[i].text);
+        int text = MinimizeItemText + static_cast<int>(i);
+        EXPECT_EQ(items[i].id, PopupCommands[i]);
+        EXPECT_EQ(items[i].text, PopupCaption(text, ExpectedTexts[text]));
         EXPECT_EQ(Hex(items[i].type), Hex(MFT_STRING));
         EXPECT_EQ(items[i].state & MFS_GRAYED, 0u) << "grayed for a WS_OVERLAPPEDWINDOW window";
     }

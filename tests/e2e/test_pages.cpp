@@ -2,6 +2,7 @@
 #include "e2e.h"
 
 #include "../expected_help.h"
+#include "../expected_texts.h"
 
 #include <cstdio>
 
@@ -9,7 +10,6 @@
 
 // Wine's rich edit answers WM_GETTEXT with CR LF at every line end, the bytes the program wrote, and
 // its WM_GETTEXTLENGTH counts both; so a page is compared byte for byte with CR LF line ends.
-static const int InfoItem = 6;   // the popup menu's position of the information item
 
 // The text page shown in place of the list, with the keyboard focus.
 static bool TextPageShown(const Program& program)
@@ -26,43 +26,28 @@ static bool ListPageShown(const Program& program)
            FocusedControlId(program) == ListId;
 }
 
-// Moves the list's selection onto the window with the arrow keys, as a user does.
-static testing::AssertionResult SelectInList(Program& program, HWND window)
-{
-    HWND list = Control(program, ListId);
-    std::vector<ListItem> items = ListItems(list);
-    int target = -1;
-    for (size_t i = 0; i < items.size(); i++)
-        if (items[i].data == HandleOf(window))
-            target = static_cast<int>(i);
-    if (target < 0)
-        return testing::AssertionFailure() << "window " << Hex(HandleOf(window)) << " [" << WindowText(window)
-                                           << "] is not among the " << items.size() << " listed";
-    for (int step = 0; step < 2 * static_cast<int>(items.size()) && ListSelectedIndex(list) != target; step++) {
-        testing::AssertionResult pressed = PressKey(program.main, ListSelectedIndex(list) < target ? VK_DOWN : VK_UP);
-        if (!pressed)
-            return pressed;
-        int before = ListSelectedIndex(list);
-        WaitUntil([&] { return ListSelectedIndex(list) != before; }, 2000);
-    }
-    if (ListSelectedIndex(list) != target)
-        return testing::AssertionFailure() << "the selection stays on item " << ListSelectedIndex(list)
-                                           << ", expected item " << target;
-    return testing::AssertionSuccess();
-}
-
-
+// The window selected, then the popup's information item chosen, as a user does.
 static testing::AssertionResult ShowInfoOf(Program& program, HWND window)
 {
-    testing::AssertionResult selected = SelectInList(program, window);
+    testing::AssertionResult selected = SelectWindow(program, window);
     if (!selected)
         return selected;
-    testing::AssertionResult chosen = ChooseFromPopupMenu(program, InfoItem);
+    testing::AssertionResult chosen = ChooseFromPopupMenu(program, PopupPosition(InfoCommand));
     if (!chosen)
         return chosen;
     if (!WaitUntil([&] { return TextPageShown(program); }))
         return testing::AssertionFailure() << "the information item did not show the text page";
     return testing::AssertionSuccess();
+}
+
+// Starts the program, puts the pointer over its window, where the popup menu then opens, and shows
+// the window's information page.
+static testing::AssertionResult LaunchOnInfoPage(Program& program, HWND window, const std::string& parameters = "")
+{
+    testing::AssertionResult done = LaunchReady(program, parameters);
+    if (done)
+        done = MoveMouse(CentreOf(program.main));
+    return done ? ShowInfoOf(program, window) : done;
 }
 
 // The first difference, shown from the start of its line, reads better than two 2000-byte strings.
@@ -139,7 +124,7 @@ static const char ListToolWindows[] = "\"\" \"\" \"\" \"\" \";;;0\"";
 struct InfoFixture {
     const char* name;
     const char* title;
-    const char* label;     // as listed: the title trimmed, with the state word
+    std::string label;     // as listed: the title trimmed, with the state word
     DWORD style;           // asked of CreateWindowEx
     DWORD exStyle;
     int show;
@@ -161,7 +146,7 @@ static const InfoFixture InfoFixtures[] = {
       "WS_OVERLAPPEDWINDOW\r\nWS_SIZEBOX\r\nWS_SYSMENU\r\nWS_TABSTOP\r\nWS_THICKFRAME\r\nWS_TILEDWINDOW\r\nWS_VISIBLE\r\n",
       "WS_EX_RIGHTSCROLLBAR\r\nWS_EX_WINDOWEDGE\r\n",
       false, "" },
-    { "Minimized", "Minimized fixture", "Minimized fixture - R\xE9" "duit",
+    { "Minimized", "Minimized fixture", MinimizedLabel("Minimized fixture"),
       WS_OVERLAPPEDWINDOW, 0, SW_SHOWMINIMIZED,
       0x34CF0000, WS_EX_WINDOWEDGE,
       "WS_BORDER\r\nWS_CAPTION\r\nWS_CLIPSIBLINGS\r\nWS_DLGFRAME\r\nWS_GROUP\r\nWS_ICONIC\r\nWS_MAXIMIZEBOX\r\n"
@@ -218,10 +203,8 @@ TEST_P(InfoPage, ShowsTheSelectedWindowsValuesByteForByte)
         SetWindowLongPtrA(window, GWLP_USERDATA, static_cast<LONG_PTR>(-1));
 
     Program program;
-    ASSERT_TRUE(LaunchReady(program, row.parameters));
+    ASSERT_TRUE(LaunchOnInfoPage(program, window, row.parameters));
     EXPECT_EQ(GetWindowLongA(program.main, GWL_WNDPROC), 0) << "Wine now gives a window procedure across processes";
-    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
-    ASSERT_TRUE(ShowInfoOf(program, window));
 
     InfoValues values = { row.label, StyleOf(window), ExStyleOf(window), HandleOf(window),
                           static_cast<uint32_t>(GetWindowLongA(window, GWL_HWNDPARENT)),
@@ -247,10 +230,10 @@ TEST(InfoPage, OfAWindowGoneSinceTheRefreshShowsZerosAndTheStoredHandle)
     Program program;
     ASSERT_TRUE(LaunchReady(program));
     ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
-    ASSERT_TRUE(SelectInList(program, window));
+    ASSERT_TRUE(SelectWindow(program, window));
     fixture.reset();
     ASSERT_FALSE(IsWindow(window));
-    ASSERT_TRUE(ChooseFromPopupMenu(program, InfoItem));
+    ASSERT_TRUE(ChooseFromPopupMenu(program, PopupPosition(InfoCommand)));
     ASSERT_TRUE(WaitUntil([&] { return TextPageShown(program); })) << "the information item did not show the text page";
     InfoValues values = { "Fixture soon gone", 0, 0, HandleOf(window), 0, 0, 0, 0, 0, "WS_OVERLAPPED\r\n",
                           "WS_EX_RIGHTSCROLLBAR\r\n" };
@@ -263,9 +246,7 @@ TEST(InfoPage, ChosenTwiceReplacesThePageAndKeepsTheLabelOfTheLastRefresh)
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture before renaming" }));
     Program program;
-    ASSERT_TRUE(LaunchReady(program));
-    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
-    ASSERT_TRUE(ShowInfoOf(program, fixture.window));
+    ASSERT_TRUE(LaunchOnInfoPage(program, fixture.window));
     std::string first = PageText(program);
     EXPECT_EQ(first.rfind("Name = Fixture before renaming\r\nStyle = 0x", 0), 0u) << "[" << first << "]";
 
@@ -322,9 +303,7 @@ TEST(HelpPage, F1OnATextPageReplacesItByAFreshHelpPage)
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture under the help" }));
     Program program;
-    ASSERT_TRUE(LaunchReady(program));
-    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
-    ASSERT_TRUE(ShowInfoOf(program, fixture.window));
+    ASSERT_TRUE(LaunchOnInfoPage(program, fixture.window));
     ASSERT_TRUE(ShowHelp(program));
     EXPECT_TRUE(SamePage(PageText(program), ExpectedHelpPage("")));
     // Typed text is lost too: F1 again gives the same page, nothing appended.
@@ -358,12 +337,12 @@ TEST_P(TextPageKeys, EscapeReturnsToTheFocusedListAndASecondEscapeEnds)
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture for Escape" }));
     Program program;
-    ASSERT_TRUE(LaunchReady(program));
-    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
-    if (GetParam().info)
-        ASSERT_TRUE(ShowInfoOf(program, fixture.window));
-    else
+    if (GetParam().info) {
+        ASSERT_TRUE(LaunchOnInfoPage(program, fixture.window));
+    } else {
+        ASSERT_TRUE(LaunchReady(program));
         ASSERT_TRUE(ShowHelp(program));
+    }
     ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
     EXPECT_TRUE(WaitUntil([&] { return ListPageShown(program) || !IsRunning(program); }));
     ASSERT_TRUE(IsRunning(program)) << "Escape on the text page ended the program";
@@ -379,9 +358,7 @@ TEST(TextPageKeys, EnterOnTheTextPageNeitherSwitchesNorTypes)
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture not to switch to" }));
     Program program;
-    ASSERT_TRUE(LaunchReady(program));
-    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
-    ASSERT_TRUE(ShowInfoOf(program, fixture.window));
+    ASSERT_TRUE(LaunchOnInfoPage(program, fixture.window));
     std::string page = PageText(program);
     ASSERT_TRUE(PressKey(program.main, VK_RETURN));
     // Input is handled in order: once Shift+Tab has moved the focus, Enter has been handled.
@@ -441,12 +418,7 @@ TEST(TextPageKeys, F5RefreshesTheHiddenListWhileTheTextPageStays)
     options.show = SW_SHOWNOACTIVATE;
     ASSERT_TRUE(OpenFixture(fixture, options));
     HWND list = Control(program, ListId);
-    auto listed = [&] {
-        for (const auto& item : ListItems(list))
-            if (item.data == HandleOf(fixture.window))
-                return true;
-        return false;
-    };
+    auto listed = [&] { return IndexOf(ListItems(list), fixture.window) >= 0; };
     ASSERT_FALSE(listed()) << "listed before any refresh";
     ASSERT_TRUE(PressKey(program.main, VK_F5));
     EXPECT_TRUE(WaitUntil(listed)) << "F5 on the text page did not refresh the list";

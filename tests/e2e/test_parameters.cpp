@@ -1,27 +1,9 @@
 // Command-line parameters as the real program reads them: texts, captions and the filter.
 #include "e2e.h"
 
-#include <algorithm>
-
+#include "../expected_texts.h"
 
 // ---- what the program shows of its texts ----
-
-// The twelve texts in the order a row below gives them: title, the buttons left to right, the six
-// popup items (the refresh item without its "\tF5"), the two state words.
-enum { Title, SwitchCaption, MinimizeAllCaption, CancelCaption, MenuFirst, MenuLast = MenuFirst + 5, MinimizedWord,
-       MaximizedWord, TextCount };
-
-static const char* const DefaultTexts[TextCount] = {
-    "Liste de fen\xEAtre active", "Basculer vers (Entr\xE9" "e)", "Tout r\xE9" "duire", "Annuler (Echap)",
-    "R\xE9" "duire", "Restaurer", "Maximiser", "Fermer", "Actualiser", "Info",
-    "R\xE9" "duit", "Maximis\xE9",
-};
-
-static const char* const TextNames[TextCount] = {
-    "window title", "switch button", "minimize-all button", "cancel button",
-    "minimize item", "restore item", "maximize item", "close item", "refresh item", "info item",
-    "minimized word", "maximized word",
-};
 
 // Opens the popup menu with Shift+F10 and reads its six captions; Escape closes it again.
 static testing::AssertionResult ReadMenuCaptions(Program& program, std::vector<std::string>& captions)
@@ -45,16 +27,14 @@ static testing::AssertionResult ReadMenuCaptions(Program& program, std::vector<s
 
 static std::string LabelOf(const std::vector<ListItem>& items, HWND window)
 {
-    for (const auto& item : items)
-        if (item.data == HandleOf(window))
-            return item.text;
-    return "(not listed)";
+    int at = IndexOf(items, window);
+    return at < 0 ? "(not listed)" : items[at].text;
 }
 
 struct TextCase {
     const char* name;
     const char* parameters;
-    const char* texts[TextCount];   // null: the default
+    const char* texts[TextCount];   // in ExpectedText's order, the refresh item without its key; null: the default
 };
 
 static void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
@@ -80,19 +60,18 @@ TEST_P(Parameters, TitleCaptionsAndStateWordsFollowTheGroups)
 
     std::string expected[TextCount];
     for (int i = 0; i < TextCount; i++)
-        expected[i] = row.texts[i] ? row.texts[i] : DefaultTexts[i];
+        expected[i] = row.texts[i] ? row.texts[i] : ExpectedTexts[i];
 
     Program program;
     ASSERT_TRUE(LaunchReady(program, row.parameters));
-    EXPECT_EQ(WindowText(program.main), expected[Title]) << TextNames[Title];
-    EXPECT_EQ(WindowText(Control(program, SwitchId)), expected[SwitchCaption]) << TextNames[SwitchCaption];
-    EXPECT_EQ(WindowText(Control(program, MinimizeAllId)), expected[MinimizeAllCaption])
-        << TextNames[MinimizeAllCaption];
-    EXPECT_EQ(WindowText(Control(program, CancelId)), expected[CancelCaption]) << TextNames[CancelCaption];
+    EXPECT_EQ(WindowText(program.main), expected[TitleText]) << TextNames[TitleText];
+    EXPECT_EQ(WindowText(Control(program, SwitchId)), expected[SwitchText]) << TextNames[SwitchText];
+    EXPECT_EQ(WindowText(Control(program, MinimizeAllId)), expected[MinimizeAllText]) << TextNames[MinimizeAllText];
+    EXPECT_EQ(WindowText(Control(program, CancelId)), expected[CancelText]) << TextNames[CancelText];
 
     std::vector<ListItem> items = ListItems(Control(program, ListId));
-    EXPECT_EQ(LabelOf(items, minimized.window), "Fixture minimized - " + expected[MinimizedWord]);
-    EXPECT_EQ(LabelOf(items, maximized.window), "Fixture maximized - " + expected[MaximizedWord]);
+    EXPECT_EQ(LabelOf(items, minimized.window), StateLabel("Fixture minimized", expected[MinimizedWordText]));
+    EXPECT_EQ(LabelOf(items, maximized.window), StateLabel("Fixture maximized", expected[MaximizedWordText]));
     EXPECT_EQ(LabelOf(items, plain.window), "Fixture plain");
     // The program leaves out the window that bears its title, whatever the title is.
     for (const auto& item : items)
@@ -101,10 +80,10 @@ TEST_P(Parameters, TitleCaptionsAndStateWordsFollowTheGroups)
     std::vector<std::string> captions;
     ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
     ASSERT_TRUE(ReadMenuCaptions(program, captions));
-    ASSERT_EQ(captions.size(), 6u);
-    for (int i = 0; i < 6; i++) {
-        std::string caption = expected[MenuFirst + i] + (MenuFirst + i == MenuLast - 1 ? "\tF5" : "");
-        EXPECT_EQ(captions[i], caption) << TextNames[MenuFirst + i];
+    ASSERT_EQ(captions.size(), static_cast<size_t>(PopupItemCount));
+    for (int i = 0; i < PopupItemCount; i++) {
+        int item = MinimizeItemText + i;
+        EXPECT_EQ(captions[i], PopupCaption(item, expected[item])) << TextNames[item];
     }
     ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
     EXPECT_TRUE(EndedCleanly(program));
@@ -214,7 +193,7 @@ TEST_P(CommandLine, IsSplitByTheProgramsOwnRules)
     LaunchOptions options;
     options.commandLine = row.commandLine;
     ASSERT_TRUE(LaunchReady(program, options));
-    EXPECT_EQ(WindowText(program.main), row.title ? row.title : DefaultTexts[Title]);
+    EXPECT_EQ(WindowText(program.main), row.title ? row.title : ExpectedTexts[TitleText]);
     std::string record;
     ASSERT_TRUE(ReadParameterRecord(program, record));
     EXPECT_EQ(record, row.record);
@@ -282,8 +261,7 @@ TEST_P(FifthGroup, DecidesWhichWindowsAreListed)
     ASSERT_TRUE(LaunchReady(program, row.filter ? std::string("\"\" \"\" \"\" \"\" \"") + row.filter + "\"" : ""));
     std::vector<ListItem> items = ListItems(Control(program, ListId));
     for (int f = 0; f < FixtureCount; f++) {
-        bool listed = std::any_of(items.begin(), items.end(),
-                                  [&](const ListItem& item) { return item.data == HandleOf(fixtures[f].window); });
+        bool listed = IndexOf(items, fixtures[f].window) >= 0;
         EXPECT_EQ(listed, row.listed[f]) << "the " << FixtureNames[f] << " fixture is "
                                          << (listed ? "listed" : "not listed") << " among " << items.size();
     }
@@ -315,9 +293,9 @@ static const HostileCase HostileCases[] = {
     /* name                   parameters                                              title */
     { "VeryLongParameters",   "\"" + LongTitle + "\" \"" + Repeated("B", 5000) + ";;" + Repeated("M", 5000) + "\"",
                               LongTitle },
-    { "OnlyQuotes",           "\"\"\"\"\"\"\"\"\"",                                    DefaultTexts[Title] },
+    { "OnlyQuotes",           "\"\"\"\"\"\"\"\"\"",                                    ExpectedTexts[TitleText] },
     { "OnlySemicolonsUnquoted", ";;;;;;;; ;;;; ;; ;;;;;;;;;; ;;;;;;",                 ";;;;;;;;" },
-    { "LoneQuoteAfterGroups", "\"\" \";;\" \";\" \"",                                   DefaultTexts[Title] },
+    { "LoneQuoteAfterGroups", "\"\" \";;\" \";\" \"",                                   ExpectedTexts[TitleText] },
     { "ControlAndHighBytes",  "\"\x01\x7F\xFF\" \"\x1B;\x80\"",                         "\x01\x7F\xFF" },
 };
 
@@ -338,10 +316,11 @@ TEST_P(HostileParameters, StartWithNoEmptyText)
     std::vector<std::string> captions;
     ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
     ASSERT_TRUE(ReadMenuCaptions(program, captions));
-    ASSERT_EQ(captions.size(), 6u);
+    ASSERT_EQ(captions.size(), static_cast<size_t>(PopupItemCount));
     for (size_t i = 0; i < captions.size(); i++)
         EXPECT_FALSE(captions[i].empty()) << "popup item " << i + 1 << " has no caption";
-    EXPECT_NE(captions[4].find("\tF5"), std::string::npos) << "[" << captions[4] << "]";
+    const std::string& refresh = captions[RefreshItemText - MinimizeItemText];
+    EXPECT_NE(refresh.find(RefreshKey), std::string::npos) << "[" << refresh << "]";
     ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
     EXPECT_TRUE(EndedCleanly(program));
 }

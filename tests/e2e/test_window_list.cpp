@@ -1,6 +1,8 @@
 // The window list on a desktop of fixture windows, and the actions on the selected window.
 #include "e2e.h"
 
+#include "../expected_texts.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -8,17 +10,7 @@
 #include <tuple>
 
 
-static const char MinimizedSuffix[] = " - R\xE9" "duit";
-static const char MaximizedSuffix[] = " - Maximis\xE9";
-static const char OwnTitle[] = "Liste de fen\xEAtre active";
-
-static int IndexOf(const std::vector<ListItem>& items, HWND window)
-{
-    for (size_t i = 0; i < items.size(); i++)
-        if (items[i].data == HandleOf(window))
-            return static_cast<int>(i);
-    return -1;
-}
+static const std::string OwnTitle = ExpectedTexts[TitleText];
 
 static std::string Labels(const std::vector<ListItem>& items)
 {
@@ -46,26 +38,6 @@ static testing::AssertionResult WaitForRebuiltList(HWND list, HWND window, const
                                        << " for window " << window << " and item 0 selected; saw "
                                        << (at < 0 ? std::string("it not listed") : "it as [" + items[at].text + "]")
                                        << ", selected item " << ListSelectedIndex(list) << ", list " << Labels(items);
-}
-
-// Moves the selection with the arrow keys, one item at a time, to the item at this index.
-static testing::AssertionResult SelectIndex(Program& program, int index)
-{
-    HWND list = Control(program, ListId);
-    int at = ListSelectedIndex(list);
-    if (at < 0)
-        return testing::AssertionFailure() << "no item selected to move from";
-    while (at != index) {
-        int next = at < index ? at + 1 : at - 1;
-        testing::AssertionResult pressed = PressKey(program.main, at < index ? VK_DOWN : VK_UP);
-        if (!pressed)
-            return pressed;
-        if (!WaitUntil([&] { return ListSelectedIndex(list) == next; }))
-            return testing::AssertionFailure() << "an arrow key from item " << at << " should select item " << next
-                                               << "; item " << ListSelectedIndex(list) << " is selected";
-        at = next;
-    }
-    return testing::AssertionSuccess();
 }
 
 // An entry's label rectangle on the screen, asked of the list in its own process's memory.
@@ -145,17 +117,17 @@ static const struct {
     { "Plain fixture",                            0,                 SW_SHOWNORMAL,    0,           true,   "Plain fixture" },
     { "Hidden fixture",                           0,                 SW_HIDE,          0,           false,  "" },
     { "Tool window fixture",                      WS_EX_TOOLWINDOW,  SW_SHOWNORMAL,    0,           false,  "" },
-    { "  Minimized fixture  ",                    0,                 SW_SHOWMINIMIZED, 0,           true,   "Minimized fixture" + std::string(MinimizedSuffix) },
-    { "  Maximized fixture  ",                    0,                 SW_SHOWMAXIMIZED, 0,           true,   "Maximized fixture" + std::string(MaximizedSuffix) },
+    { "  Minimized fixture  ",                    0,                 SW_SHOWMINIMIZED, 0,           true,   MinimizedLabel("Minimized fixture") },
+    { "  Maximized fixture  ",                    0,                 SW_SHOWMAXIMIZED, 0,           true,   MaximizedLabel("Maximized fixture") },
     { OwnTitle,                                   0,                 SW_SHOWNORMAL,    0,           false,  "" },
     { "liste de fen\xEAtre active",               0,                 SW_SHOWNORMAL,    0,           true,   "liste de fen\xEAtre active" },
-    { std::string(" ") + OwnTitle + " ",          0,                 SW_SHOWNORMAL,    0,           true,   OwnTitle },
+    { " " + OwnTitle + " ",                       0,                 SW_SHOWNORMAL,    0,           true,   OwnTitle },
     { "",                                         0,                 SW_SHOWNORMAL,    0,           false,  "" },
     // Tested untrimmed, so not empty: listed with an empty label, or the state word alone.
     { "   ",                                      0,                 SW_SHOWNORMAL,    0,           true,   "" },
-    { "  ",                                       0,                 SW_SHOWMINIMIZED, 0,           true,   MinimizedSuffix },
+    { "  ",                                       0,                 SW_SHOWMINIMIZED, 0,           true,   MinimizedLabel("") },
     // Both state bits: the maximized word wins.
-    { "  Both states  ",                          0,                 SW_SHOWMINIMIZED, WS_MAXIMIZE, true,   "Both states" + std::string(MaximizedSuffix) },
+    { "  Both states  ",                          0,                 SW_SHOWMINIMIZED, WS_MAXIMIZE, true,   MaximizedLabel("Both states") },
     { "\tTabs stay\t",                            0,                 SW_SHOWNORMAL,    0,           true,   "\tTabs stay\t" },
     { "Line one\nline two",                       0,                 SW_SHOWNORMAL,    0,           true,   "Line one\nline two" },
     { LongTitle,                                  0,                 SW_SHOWNORMAL,    0,           true,   std::string(249, 'A') },
@@ -291,17 +263,10 @@ static testing::AssertionResult PressSwitch(Program& program, SwitchWay way)
 {
     if (way == ByEnter)
         return PressKey(program.main, VK_RETURN);
-    if (way == ByClickingTheButton) {
-        testing::AssertionResult foreground = MakeForeground(program.main);
-        return foreground ? Click(CentreOf(Control(program, SwitchId))) : foreground;
-    }
-    testing::AssertionResult pressed = PressKey(program.main, VK_TAB);
-    if (!pressed)
-        return pressed;
-    if (!WaitUntil([&] { return FocusedControlId(program) == SwitchId; }))
-        return testing::AssertionFailure() << "Tab from the list focused control " << FocusedControlId(program)
-                                           << ", not the switch button";
-    return PressKey(program.main, VK_SPACE);
+    if (way == ByClickingTheButton)
+        return ClickControl(program, SwitchId);
+    testing::AssertionResult focused = TabToControl(program, 1, SwitchId);   // from the list
+    return focused ? PressKey(program.main, VK_SPACE) : focused;
 }
 
 struct SwitchCase {
@@ -337,7 +302,7 @@ TEST_P(Switching, BringsTheSelectedWindowForwardRestoredAndEnds)
     ASSERT_TRUE(LaunchReady(program));
     int at = IndexOf(ListItems(Control(program, ListId)), fixture.window);
     ASSERT_GT(at, 0) << "the target should be listed below the cover";
-    ASSERT_TRUE(SelectIndex(program, at));
+    ASSERT_TRUE(SelectWindow(program, fixture.window));
 
     ASSERT_TRUE(PressSwitch(program, row.way));
     EXPECT_TRUE(EndedCleanly(program));
@@ -361,7 +326,7 @@ TEST(Switching, EnterOnAWindowClosedSinceTheRefreshJustEnds)
     HWND list = Control(program, ListId);
     int at = IndexOf(ListItems(list), gone.window);
     ASSERT_GT(at, 0);
-    ASSERT_TRUE(SelectIndex(program, at));
+    ASSERT_TRUE(SelectWindow(program, gone.window));
     AskFixtureToClose(gone);
     ASSERT_TRUE(WaitUntil([&] { return FixtureGone(gone); }));
     ASSERT_EQ(IndexOf(ListItems(list), gone.window), at) << "the list changed without a refresh";
@@ -378,19 +343,10 @@ TEST(Switching, EnterOnAWindowClosedSinceTheRefreshJustEnds)
 
 static testing::AssertionResult PressMinimizeAll(Program& program, bool click)
 {
-    if (click) {
-        testing::AssertionResult foreground = MakeForeground(program.main);
-        return foreground ? Click(CentreOf(Control(program, MinimizeAllId))) : foreground;
-    }
-    for (int tab = 0; tab < 2; tab++) {
-        testing::AssertionResult pressed = PressKey(program.main, VK_TAB);
-        if (!pressed)
-            return pressed;
-    }
-    if (!WaitUntil([&] { return FocusedControlId(program) == MinimizeAllId; }))
-        return testing::AssertionFailure() << "two Tabs from the list focused control " << FocusedControlId(program)
-                                           << ", not the minimize-all button";
-    return PressKey(program.main, VK_SPACE);
+    if (click)
+        return ClickControl(program, MinimizeAllId);
+    testing::AssertionResult focused = TabToControl(program, 2, MinimizeAllId);   // from the list
+    return focused ? PressKey(program.main, VK_SPACE) : focused;
 }
 
 struct MinimizeAllWay {
@@ -454,11 +410,11 @@ struct MenuStateCase {
     const char* name;
     DWORD style;
     int show;
-    bool grayed[3];   // minimize (8), restore (9), maximize (10)
+    bool grayed[3];   // the minimize, restore and maximize items
 };
 
 static const MenuStateCase MenuStateCases[] = {
-    /* name                                 style                                                  show              8      9      10 */
+    /* name                                 style                                                  show              min.   restore max. */
     { "OverlappedWindow",                   WS_OVERLAPPEDWINDOW,                                   SW_SHOWNORMAL,    { false, false, false } },
     { "DialogBox",                          WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,    SW_SHOWNORMAL,    { true,  true,  true } },
     // Restore follows the sizing border, not the minimized state.
@@ -469,16 +425,14 @@ static const MenuStateCase MenuStateCases[] = {
 
 static void PrintTo(const MenuStateCase& row, std::ostream* out) { *out << row.name; }
 
-static const UINT PopupIds[] = { 8, 9, 10, 11, 6, 5 };
-
 static void CheckMenuStates(HWND menu, const bool (&grayed)[3])
 {
     std::vector<MenuItem> items;
     ASSERT_TRUE(ReadPopupMenu(menu, items)) << "the probe DLL did not answer";
-    ASSERT_EQ(items.size(), std::size(PopupIds));
+    ASSERT_EQ(items.size(), std::size(PopupCommands));
     for (size_t i = 0; i < items.size(); i++) {
         bool expected = i < 3 && grayed[i];
-        EXPECT_EQ(items[i].id, PopupIds[i]);
+        EXPECT_EQ(items[i].id, PopupCommands[i]);
         EXPECT_EQ((items[i].state & MFS_GRAYED) != 0, expected)
             << "item " << i + 1 << " (command " << items[i].id << ") expected " << (expected ? "grayed" : "enabled")
             << ", state " << Hex(items[i].state);
@@ -513,7 +467,7 @@ TEST_P(PopupMenu, WindowItemsFollowTheSelectedWindowsBoxesAndBorder)
         // From item 0, where start-up leaves the selection, so that the click itself must select the entry.
         ASSERT_TRUE(WaitUntil([&] { return ListSelectedIndex(list) == 0; }));
     } else {
-        ASSERT_TRUE(SelectIndex(program, at));
+        ASSERT_TRUE(SelectWindow(program, target.window));
     }
     HWND menu = nullptr;
     ASSERT_TRUE(OpenPopup(program, opening.way, at, menu));
@@ -544,7 +498,7 @@ TEST(PopupMenu, RightClickActsOnTheEntryUnderThePointer)
 
     HWND menu = nullptr;
     ASSERT_TRUE(OpenPopup(program, ByRightClick, at, menu));
-    ASSERT_TRUE(ChoosePopupItem(program, menu, 4));   // close
+    ASSERT_TRUE(ChoosePopupItem(program, menu, PopupPosition(CloseCommand)));
     EXPECT_TRUE(WaitUntil([&] { return FixtureGone(clicked); })) << "the right-clicked fixture did not close";
     EXPECT_EQ(first.closeRequests, 0) << "the fixture selected before the click was asked to close";
     EXPECT_TRUE(WaitForRebuiltList(list, clicked.window, nullptr));
@@ -567,22 +521,22 @@ static testing::AssertionResult OpenTargetAndProgram(Fixture& target, const Fixt
     at = IndexOf(ListItems(Control(program, ListId)), target.window);
     if (at <= 0)
         return testing::AssertionFailure() << "the target should be listed below the cover; it is item " << at;
-    return SelectIndex(program, at);
+    return SelectWindow(program, target.window);
 }
 
 struct ShowActionCase {
     const char* name;
-    int position;       // in the popup menu, 1 for the first
+    UINT command;       // the popup item chosen
     int show;           // the target's state before
-    const char* suffix; // its label's state word after
+    const char* word;   // its label's state word after, null for none
     bool iconic, zoomed;
 };
 
 static const ShowActionCase ShowActionCases[] = {
-    /* name        position  show before       suffix after     iconic zoomed */
-    { "Minimize",  1,        SW_SHOWNORMAL,    MinimizedSuffix, true,  false },
-    { "Restore",   2,        SW_SHOWMINIMIZED, "",              false, false },
-    { "Maximize",  3,        SW_SHOWNORMAL,    MaximizedSuffix, false, true },
+    /* name        command          show before       word after                        iconic zoomed */
+    { "Minimize",  MinimizeCommand, SW_SHOWNORMAL,    ExpectedTexts[MinimizedWordText], true,  false },
+    { "Restore",   RestoreCommand,  SW_SHOWMINIMIZED, nullptr,                          false, false },
+    { "Maximize",  MaximizeCommand, SW_SHOWNORMAL,    ExpectedTexts[MaximizedWordText], false, true },
 };
 
 static void PrintTo(const ShowActionCase& row, std::ostream* out) { *out << row.name; }
@@ -601,8 +555,8 @@ TEST_P(PopupActions, ShowItemsActOnTheSelectedWindowThenTheListShowsItsState)
     ASSERT_TRUE(OpenTargetAndProgram(target, options, cover, program, at));
     HWND menu = nullptr;
     ASSERT_TRUE(OpenPopup(program, ByShiftF10, at, menu));
-    ASSERT_TRUE(ChoosePopupItem(program, menu, row.position));
-    std::string label = options.title + row.suffix;
+    ASSERT_TRUE(ChoosePopupItem(program, menu, PopupPosition(row.command)));
+    std::string label = row.word ? StateLabel(options.title, row.word) : options.title;
     EXPECT_TRUE(WaitForRebuiltList(Control(program, ListId), target.window, &label));
     EXPECT_EQ(IsIconic(target.window) != FALSE, row.iconic);
     EXPECT_EQ(IsZoomed(target.window) != FALSE, row.zoomed);
@@ -638,7 +592,7 @@ TEST_P(PopupClose, AsksTheSelectedWindowThenTheListDropsItIfItClosed)
     ASSERT_TRUE(OpenTargetAndProgram(target, options, cover, program, at));
     HWND menu = nullptr;
     ASSERT_TRUE(OpenPopup(program, ByShiftF10, at, menu));
-    ASSERT_TRUE(ChoosePopupItem(program, menu, 4));
+    ASSERT_TRUE(ChoosePopupItem(program, menu, PopupPosition(CloseCommand)));
     // Selection back on item 0 shows the rebuild; the refusing window is in it still.
     EXPECT_TRUE(WaitForRebuiltList(Control(program, ListId), target.window, refuse ? &options.title : nullptr));
     EXPECT_EQ(target.closeRequests, 1);
