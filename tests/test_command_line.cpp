@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/settings.h"
+#include "tests/expected_texts.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(ReadCommandLineTest, ASingleParameterSetsTheTitleAndEchoesEveryLabel)
     Read("brindelle.exe Switcher");
     EXPECT_EQ("Switcher", UiTexts.windowTitle);
     EXPECT_EQ("Titre=Switcher\r\nBoutton=\r\nStatus=\r\nMenu=\r\nWindowsStyle=", parameterEcho);
-    EXPECT_EQ("Basculer vers (Entr\xE9" "e)", UiTexts.switchButton);
+    EXPECT_EQ(ExpectedTexts[SwitchText], UiTexts.switchButton);
 }
 
 TEST_F(ReadCommandLineTest, TheEnglishExampleTranslatesByPosition)
@@ -140,7 +141,7 @@ TEST_F(ReadCommandLineTest, TheEnglishExampleTranslatesByPosition)
         { UiTexts.infoItem,          "Info" },
     };
     for (const auto& row : rows)
-        EXPECT_EQ(row.expected, row.field);
+        EXPECT_EQ(row.expected, row.field) << "the field expected as [" << row.expected << "]";
     EXPECT_EQ("Titre=Quorvane\r\nBoutton=Cancel;Activate;Minimize all\r\nStatus=Minimized;Maximized\r\n"
               "Menu=Minimize;Restore;Maximize;Close:Actualize;Info\r\nWindowsStyle=",
               parameterEcho);
@@ -149,12 +150,12 @@ TEST_F(ReadCommandLineTest, TheEnglishExampleTranslatesByPosition)
 TEST_F(ReadCommandLineTest, EmptyParametersAndFieldsKeepDefaultsWhileLaterGroupsApply)
 {
     Read("b.exe \"\" \";;\" \";x\" \" ;;;;;six\" \"0;0;0;0\" ignored");
-    EXPECT_EQ("Liste de fen\xEAtre active", UiTexts.windowTitle);
-    EXPECT_EQ("Annuler (Echap)", UiTexts.cancelButton);
-    EXPECT_EQ("R\xE9" "duit", UiTexts.minimizedSuffix);
+    EXPECT_EQ(ExpectedTexts[TitleText], UiTexts.windowTitle);
+    EXPECT_EQ(ExpectedTexts[CancelText], UiTexts.cancelButton);
+    EXPECT_EQ(ExpectedTexts[MinimizedWordText], UiTexts.minimizedSuffix);
     EXPECT_EQ("x", UiTexts.maximizedSuffix);
     EXPECT_EQ(" ", UiTexts.minimizeItem) << "a field of spaces is not empty";
-    EXPECT_EQ("Restaurer", UiTexts.restoreItem);
+    EXPECT_EQ(ExpectedTexts[RestoreItemText], UiTexts.restoreItem);
     EXPECT_EQ("six", UiTexts.infoItem);
     EXPECT_EQ(0u, StyleFilter.styleShown | StyleFilter.styleHidden | StyleFilter.exStyleShown | StyleFilter.exStyleHidden);
     EXPECT_EQ("Titre=\r\nBoutton=;;\r\nStatus=;x\r\nMenu= ;;;;;six\r\nWindowsStyle=0;0;0;0", parameterEcho);

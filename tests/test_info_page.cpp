@@ -59,6 +59,7 @@ TEST(NumberForms, HexWideHexAndDecimalAtTheirBoundaries)
         { 0x9FC80000, "9FC80000", "FFFFFFFF9FC80000", "-1614282752" },
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.hex);
         EXPECT_EQ(c.hex, HexForm(c.value));
         EXPECT_EQ(c.wide, WideHexForm(c.value));
         EXPECT_EQ(c.decimal, DecimalForm(c.value));

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "ui/main_window.h"
 #include "winlist/window_list.h"
+#include "tests/expected_texts.h"
 
 namespace {
 
@@ -13,13 +14,14 @@ class MainWindowTest : public DesktopTest {};
 TEST_F(MainWindowTest, TheWindowIsBuiltFromTheTextsWithItsMenuAndShortcuts)
 {
     OpenMainWindow();
-    EXPECT_EQ("Liste de fen\xEAtre active", Desktop.mainTitle);
-    EXPECT_EQ((std::vector<std::string>{ "Basculer vers (Entr\xE9" "e)", "Tout r\xE9" "duire", "Annuler (Echap)" }),
+    EXPECT_EQ(ExpectedTexts[TitleText], Desktop.mainTitle);
+    EXPECT_EQ((std::vector<std::string>{ ExpectedTexts[SwitchText], ExpectedTexts[MinimizeAllText],
+                                         ExpectedTexts[CancelText] }),
               Desktop.buttonCaptions);
-    const std::vector<std::pair<int, std::string>> items = {
-        { CmdMinimize, "R\xE9" "duire" }, { CmdRestore, "Restaurer" }, { CmdMaximize, "Maximiser" },
-        { CmdClose, "Fermer" }, { CmdRefresh, "Actualiser\tF5" }, { CmdInfo, "Info" },
-    };
+    const int commands[PopupItemCount] = { CmdMinimize, CmdRestore, CmdMaximize, CmdClose, CmdRefresh, CmdInfo };
+    std::vector<std::pair<int, std::string>> items;
+    for (int i = 0; i < PopupItemCount; i++)
+        items.push_back({ commands[i], PopupCaption(MinimizeItemText + i, ExpectedTexts[MinimizeItemText + i]) });
     EXPECT_EQ(items, Desktop.popupItems);
     const struct { int key; bool shift; int command; } shortcuts[] = {
         { 0x5D, false, CmdPopupMenu }, { 0x79, true, CmdPopupMenu }, { 0x74, false, CmdRefresh },
@@ -52,6 +54,7 @@ TEST_F(MainWindowTest, ThePageSwitchEnablesShowsAndFocusesOneOfTheTwoControls)
 {
     OpenMainWindow();
     for (Page page : { TextPage, ListPage, TextPage }) {
+        SCOPED_TRACE(page == ListPage ? "list page" : "text page");
         ShowPage(page);
         bool list = page == ListPage;
         EXPECT_EQ(list, AppState.listPageActive);
@@ -101,7 +104,7 @@ TEST_F(MainWindowTest, WindowItemsFollowTheBoxesAndBorderOfTheSelectedWindow)
         EXPECT_EQ(c.minimize, Desktop.popupItemEnabled[CmdMinimize]) << c.what;
         EXPECT_EQ(c.restore, Desktop.popupItemEnabled[CmdRestore]) << c.what;
         EXPECT_EQ(c.maximize, Desktop.popupItemEnabled[CmdMaximize]) << c.what;
-        EXPECT_EQ(3u, Desktop.popupItemEnabled.size()) << "close, refresh and info are never touched";
+        EXPECT_EQ(3u, Desktop.popupItemEnabled.size()) << c.what << ": close, refresh and info are never touched";
     }
 }
 

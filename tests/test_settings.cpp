@@ -2,35 +2,36 @@
 #include "tests/desktop_test.h"
 
 #include "app/settings.h"
+#include "tests/expected_texts.h"
 
 using SettingsTest = DesktopTest;
 
 TEST_F(SettingsTest, DefaultTextsAreTheFrenchWindows1252Bytes)
 {
     LoadDefaultTexts();
-    const struct { const std::string& field; const char* expected; } rows[] = {
-        { UiTexts.windowTitle,       "Liste de fen\xEAtre active" },
-        { UiTexts.switchButton,      "Basculer vers (Entr\xE9" "e)" },
-        { UiTexts.cancelButton,      "Annuler (Echap)" },
-        { UiTexts.minimizeAllButton, "Tout r\xE9" "duire" },
-        { UiTexts.minimizeItem,      "R\xE9" "duire" },
-        { UiTexts.restoreItem,       "Restaurer" },
-        { UiTexts.maximizeItem,      "Maximiser" },
-        { UiTexts.closeItem,         "Fermer" },
-        { UiTexts.refreshItem,       "Actualiser" },
-        { UiTexts.infoItem,          "Info" },
-        { UiTexts.minimizedSuffix,   "R\xE9" "duit" },
-        { UiTexts.maximizedSuffix,   "Maximis\xE9" },
+    const struct { const std::string& field; ExpectedText text; } rows[] = {
+        { UiTexts.windowTitle,       TitleText },
+        { UiTexts.switchButton,      SwitchText },
+        { UiTexts.cancelButton,      CancelText },
+        { UiTexts.minimizeAllButton, MinimizeAllText },
+        { UiTexts.minimizeItem,      MinimizeItemText },
+        { UiTexts.restoreItem,       RestoreItemText },
+        { UiTexts.maximizeItem,      MaximizeItemText },
+        { UiTexts.closeItem,         CloseItemText },
+        { UiTexts.refreshItem,       RefreshItemText },
+        { UiTexts.infoItem,          InfoItemText },
+        { UiTexts.minimizedSuffix,   MinimizedWordText },
+        { UiTexts.maximizedSuffix,   MaximizedWordText },
     };
     for (const auto& row : rows)
-        EXPECT_EQ(row.expected, row.field);
+        EXPECT_EQ(ExpectedTexts[row.text], row.field) << TextNames[row.text];
 }
 
 TEST_F(SettingsTest, LoadingReplacesWhatAFieldHeld)
 {
     UiTexts.closeItem = "Close";
     LoadDefaultTexts();
-    EXPECT_EQ("Fermer", UiTexts.closeItem);
+    EXPECT_EQ(ExpectedTexts[CloseItemText], UiTexts.closeItem);
 }
 
 TEST_F(SettingsTest, DefaultFilterListsVisibleWindowsThatAreNotToolWindows)

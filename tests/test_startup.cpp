@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "ui/main_window.h"
 #include "winlist/window_list.h"
+#include "tests/expected_texts.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST_F(StartupTest, AFirstInstanceOpensFillsFocusesAndEndsThroughTheLoop)
     Desktop.events = { { EventCommand, CmdEscape }, { EventCommand, CmdHelp } };
     RunProgram();
     EXPECT_EQ((Log{ "open", "create", "close 8" }), Desktop.handleLog);
-    EXPECT_EQ("Liste de fen\xEAtre active", Desktop.mainTitle);
+    EXPECT_EQ(ExpectedTexts[TitleText], Desktop.mainTitle);
     EXPECT_EQ((std::vector<std::string>{ "editor" }), ListTexts());
     EXPECT_EQ(ListControl, Desktop.focus);
     EXPECT_EQ(1u, AppState.quitRequested);
@@ -69,6 +70,7 @@ TEST_F(StartupTest, AMutexThatCannotBeCreatedEndsSilently)
 TEST_F(StartupTest, AWindowThatCannotBeCreatedShowsTheErrorBoxAndFillsNothing)
 {
     for (bool controls : { false, true }) {
+        SCOPED_TRACE(controls ? "the controls fail" : "the main window fails");
         ResetDesktop();
         AddWindow("editor");
         (controls ? Desktop.failControls : Desktop.failMainWindow) = true;
@@ -162,7 +164,7 @@ TEST_F(HandlerTest, RefreshOnTheTextPageRebuildsTheHiddenListAndKeepsThePage)
     OnCommand(CmdHelp);
     AddWindow("third");
     OnCommand(CmdRefresh);
-    EXPECT_EQ((std::vector<std::string>{ "first", "second - R\xE9" "duit", "third" }), ListTexts());
+    EXPECT_EQ((std::vector<std::string>{ "first", MinimizedLabel("second"), "third" }), ListTexts());
     EXPECT_FALSE(AppState.listPageActive);
     EXPECT_EQ(0, Desktop.selected);
 }

@@ -6,6 +6,7 @@
 #include "ui/main_window.h"
 #include "winlist/window_actions.h"
 #include "winlist/window_list.h"
+#include "tests/expected_texts.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(ActionsTest, SwitchingRestoresOnlyAMinimizedWindowThenAsksForTheForegroun
         OpenMainWindow();
         AddWindow("target", c.style);
         List();
-        EXPECT_EQ(0x100u, ActivateSelectedWindow());
+        EXPECT_EQ(0x100u, ActivateSelectedWindow()) << "style " << std::hex << c.style;
         EXPECT_EQ(c.requests, Desktop.requests) << "style " << std::hex << c.style;
     }
 }
@@ -120,13 +121,14 @@ TEST_F(ActionsTest, PopupWindowCommandsActPauseAndRebuildTheList)
         std::vector<std::string> list;
     } cases[] = {
         /* what                command      style before         refuses  requests          list after the pause */
-        { "minimize",          CmdMinimize, Visible,             false, { "show 258 6" }, { "a", "b", "c - R\xE9" "duit" } },
+        { "minimize",          CmdMinimize, Visible,             false, { "show 258 6" }, { "a", "b", MinimizedLabel("c") } },
         { "restore",           CmdRestore,  Visible | Maximized, false, { "show 258 9" }, { "a", "b", "c" } },
-        { "maximize",          CmdMaximize, Visible | Minimized, false, { "show 258 3" }, { "a", "b", "c - Maximis\xE9" } },
+        { "maximize",          CmdMaximize, Visible | Minimized, false, { "show 258 3" }, { "a", "b", MaximizedLabel("c") } },
         { "close",             CmdClose,    Visible,             false, { "close 258" },  { "a", "b" } },
         { "close, refused",    CmdClose,    Visible,             true,  { "close 258" },  { "a", "b", "c" } },
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         ResetDesktop();
         OpenMainWindow();
         AddWindow("a");
@@ -135,11 +137,11 @@ TEST_F(ActionsTest, PopupWindowCommandsActPauseAndRebuildTheList)
         List();
         Desktop.selected = 2;
         OnCommand(c.command);
-        EXPECT_EQ(c.requests, Desktop.requests) << c.what;
-        EXPECT_EQ(500, Desktop.sleptMilliseconds) << c.what;
-        EXPECT_EQ(c.list, ListTexts()) << c.what;
-        EXPECT_EQ(0, Desktop.selected) << c.what;
-        EXPECT_EQ(0u, AppState.quitRequested) << c.what;
+        EXPECT_EQ(c.requests, Desktop.requests);
+        EXPECT_EQ(500, Desktop.sleptMilliseconds);
+        EXPECT_EQ(c.list, ListTexts());
+        EXPECT_EQ(0, Desktop.selected);
+        EXPECT_EQ(0u, AppState.quitRequested);
     }
 }
 

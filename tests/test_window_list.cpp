@@ -6,11 +6,13 @@
 #include "ui/info_page.h"
 #include "ui/main_window.h"
 #include "winlist/window_list.h"
+#include "tests/expected_texts.h"
 
 namespace {
 
 constexpr uint32_t Visible = 0x10000000, Minimized = 0x20000000, Maximized = 0x01000000, Popup = 0x80000000;
 constexpr uint32_t ToolWindow = 0x80;
+const std::string OwnTitle = ExpectedTexts[TitleText];   // the default title, which the list leaves out
 
 class WindowListTest : public DesktopTest {
 protected:
@@ -35,16 +37,16 @@ TEST_F(WindowListTest, EachWindowIsFilteredAndLabelledByItsTitleAndState)
         { "plain visible window",        "Editor",                 Visible,             0,          true,  "Editor" },
         { "invisible window",            "Hidden",                 0,                   0,          false, "" },
         { "visible tool window",         "Palette",                Visible,             ToolWindow, false, "" },
-        { "minimized, trimmed",          "  word  ",               Visible | Minimized, 0,          true,  "word - R\xE9" "duit" },
-        { "maximized, trimmed",          "  word  ",               Visible | Maximized, 0,          true,  "word - Maximis\xE9" },
-        { "both state bits",             "word",                   Visible | Minimized | Maximized, 0, true, "word - Maximis\xE9" },
+        { "minimized, trimmed",          "  word  ",               Visible | Minimized, 0,          true,  MinimizedLabel("word") },
+        { "maximized, trimmed",          "  word  ",               Visible | Maximized, 0,          true,  MaximizedLabel("word") },
+        { "both state bits",             "word",                   Visible | Minimized | Maximized, 0, true, MaximizedLabel("word") },
         { "neither state bit",           "  word  ",               Visible,             0,          true,  "word" },
-        { "own title",                   "Liste de fen\xEAtre active", Visible,         0,          false, "" },
+        { "own title",                   OwnTitle,                 Visible,             0,          false, "" },
         { "own title in other case",     "liste de fen\xEAtre active", Visible,         0,          true,  "liste de fen\xEAtre active" },
-        { "own title and a space",       "Liste de fen\xEAtre active ", Visible,        0,          true,  "Liste de fen\xEAtre active" },
+        { "own title and a space",       OwnTitle + " ",           Visible,             0,          true,  OwnTitle },
         { "empty title",                 "",                       Visible,             0,          false, "" },
         { "spaces only",                 "   ",                    Visible,             0,          true,  "" },
-        { "spaces only, maximized",      "   ",                    Visible | Maximized, 0,          true,  " - Maximis\xE9" },
+        { "spaces only, maximized",      "   ",                    Visible | Maximized, 0,          true,  MaximizedLabel("") },
         { "tabs are not trimmed",        "\tword\t",               Visible,             0,          true,  "\tword\t" },
         { "line feed kept",              "first\nsecond",          Visible,             0,          true,  "first\nsecond" },
         { "bytes above 0x7F kept",       "\xFF\x80\xE9",           Visible,             0,          true,  "\xFF\x80\xE9" },
@@ -195,7 +197,7 @@ TEST_F(WindowListTest, AllMasksZeroListEveryTitledWindowButTheOwn)
     AddWindow("hidden", 0);
     AddWindow("tool", 0, ToolWindow);
     AddWindow("");
-    AddWindow("Liste de fen\xEAtre active", 0);
+    AddWindow(OwnTitle, 0);
     StyleFilter = { 0, 0, 0, 0 };
     RefreshWindowList();
     EXPECT_EQ((std::vector<std::string>{ "hidden", "tool" }), ListTexts());
@@ -204,10 +206,10 @@ TEST_F(WindowListTest, AllMasksZeroListEveryTitledWindowButTheOwn)
 TEST_F(WindowListTest, TheSelfTestUsesTheTitleFromTheCommandLine)
 {
     UiTexts.windowTitle = "Switcher";
-    AddWindow("Liste de fen\xEAtre active");
+    AddWindow(OwnTitle);
     AddWindow("Switcher");
     RefreshWindowList();
-    EXPECT_EQ((std::vector<std::string>{ "Liste de fen\xEAtre active" }), ListTexts());
+    EXPECT_EQ((std::vector<std::string>{ OwnTitle }), ListTexts());
 }
 
 TEST_F(WindowListTest, ManyWindowsAreListedOnceEach)

@@ -17,9 +17,27 @@
 extern const char MainWindowClass[];   // "BrindelleWindow"
 extern const char MutexName[];         // "Brindelle"
 enum ControlIds { ListId = 1, TextPageId = 2, SwitchId = 3, MinimizeAllId = 4, CancelId = 5 };
+// The command numbers of the popup menu's items, which WM_COMMAND carries (F5 sends the refresh).
+enum CommandIds { InfoCommand = 5, RefreshCommand = 6, MinimizeCommand = 8, RestoreCommand = 9, MaximizeCommand = 10,
+                  CloseCommand = 11 };
+// The popup menu's items top to bottom.
+const UINT PopupCommands[] = { MinimizeCommand, RestoreCommand, MaximizeCommand, CloseCommand, RefreshCommand,
+                               InfoCommand };
+int PopupPosition(UINT command);   // in the popup menu, 1 for the first
 
 // "0x1234ABCD": styles compared as texts read better in a failure message than as decimals.
 std::string Hex(uint32_t value);
+
+// ---- tables of cases ----
+
+// Names each case of a parameterised suite after its row's name, written as an identifier: the case
+// shows as Prefix/Suite.Case/Name. Each row type has its PrintTo too, so that gtest prints that name.
+struct RowName {
+    template <typename Row> std::string operator()(const testing::TestParamInfo<Row>& info) const
+    {
+        return info.param.name;
+    }
+};
 
 // ---- waiting ----
 
@@ -113,6 +131,7 @@ struct ListItem {
 };
 std::vector<ListItem> ListItems(HWND list);
 int ListSelectedIndex(HWND list);            // LVM_GETNEXTITEM with LVNI_SELECTED, -1 for none
+int IndexOf(const std::vector<ListItem>& items, HWND window);   // the item whose data is its handle, or -1
 struct ListColumn {
     std::string heading;
     int width = 0;
@@ -176,8 +195,16 @@ void SendKey(WORD virtualKey, int modifiers = NoModifier);   // to whatever is i
 testing::AssertionResult MoveMouse(POINT screen);
 testing::AssertionResult Click(POINT screen, bool right = false);
 POINT CentreOf(HWND window);                 // screen coordinates
+// The program's window made the foreground, then a click on the centre of its control.
+testing::AssertionResult ClickControl(const Program& program, int id);
+// Tab pressed this many times, then the control with this id seen focused.
+testing::AssertionResult TabToControl(const Program& program, int tabs, int id);
 
-// The popup menu, opened and chosen from as a user does. Positions count from 1 (1: minimize ... 6: info).
+// Moves the list's selection onto the window's item with the arrow keys, one item at a time, each move
+// seen before the next key.
+testing::AssertionResult SelectWindow(const Program& program, HWND window);
+
+// The popup menu, opened and chosen from as a user does. Positions count from 1, in PopupCommands' order.
 testing::AssertionResult OpenPopupMenu(const Program& program, HWND& menu);   // Shift+F10, then shown
 // The down arrow until the item is highlighted, then Enter; returns once the menu has closed, its
 // command then being handled.

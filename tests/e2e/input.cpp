@@ -1,4 +1,5 @@
-// Keyboard and mouse input as a user gives it: SendInput into the foreground window.
+// Keyboard and mouse input as a user gives it: SendInput into the foreground window, and the list and
+// the popup menu driven with it.
 #include "e2e.h"
 
 static INPUT KeyInput(WORD virtualKey, bool up)
@@ -112,7 +113,60 @@ POINT CentreOf(HWND window)
     return { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
 }
 
+testing::AssertionResult ClickControl(const Program& program, int id)
+{
+    testing::AssertionResult foreground = MakeForeground(program.main);
+    return foreground ? Click(CentreOf(Control(program, id))) : foreground;
+}
+
+testing::AssertionResult TabToControl(const Program& program, int tabs, int id)
+{
+    for (int tab = 0; tab < tabs; tab++) {
+        testing::AssertionResult pressed = PressKey(program.main, VK_TAB);
+        if (!pressed)
+            return pressed;
+    }
+    if (!WaitUntil([&] { return FocusedControlId(program) == id; }))
+        return testing::AssertionFailure() << tabs << " Tabs left the focus on control " << FocusedControlId(program)
+                                           << ", not on control " << id;
+    return testing::AssertionSuccess();
+}
+
+// ---- the list ----
+
+testing::AssertionResult SelectWindow(const Program& program, HWND window)
+{
+    HWND list = Control(program, ListId);
+    std::vector<ListItem> items = ListItems(list);
+    int index = IndexOf(items, window);
+    if (index < 0)
+        return testing::AssertionFailure() << "window " << Hex(HandleOf(window)) << " [" << WindowText(window)
+                                           << "] is not among the " << items.size() << " listed";
+    int at = ListSelectedIndex(list);
+    if (at < 0)
+        return testing::AssertionFailure() << "no item selected to move from";
+    while (at != index) {
+        int next = at < index ? at + 1 : at - 1;
+        testing::AssertionResult pressed = PressKey(program.main, at < index ? VK_DOWN : VK_UP);
+        if (!pressed)
+            return pressed;
+        if (!WaitUntil([&] { return ListSelectedIndex(list) == next; }))
+            return testing::AssertionFailure() << "an arrow key from item " << at << " should select item " << next
+                                               << "; item " << ListSelectedIndex(list) << " is selected";
+        at = next;
+    }
+    return testing::AssertionSuccess();
+}
+
 // ---- the popup menu ----
+
+int PopupPosition(UINT command)
+{
+    for (size_t i = 0; i < std::size(PopupCommands); i++)
+        if (PopupCommands[i] == command)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
 
 testing::AssertionResult OpenPopupMenu(const Program& program, HWND& menu)
 {

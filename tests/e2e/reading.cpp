@@ -307,6 +307,14 @@ bool ReadControlFont(HWND control, FontReading& reading)
 
 uint32_t HandleOf(HWND window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }
 
+int IndexOf(const std::vector<ListItem>& items, HWND window)
+{
+    for (size_t i = 0; i < items.size(); i++)
+        if (items[i].data == HandleOf(window))
+            return static_cast<int>(i);
+    return -1;
+}
+
 std::string PageText(const Program& program) { return WindowText(Control(program, TextPageId)); }
 
 HWND VisiblePopupMenu(DWORD processId)

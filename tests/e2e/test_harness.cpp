@@ -2,8 +2,6 @@
 // hanging and refusing fixtures, and the watch on created windows.
 #include "e2e.h"
 
-#include <algorithm>
-
 TEST(Harness, FixtureTitlesReachTheListByteForByteWithTheirHandles)
 {
     const std::string titles[] = {
@@ -22,10 +20,11 @@ TEST(Harness, FixtureTitlesReachTheListByteForByteWithTheirHandles)
     std::vector<ListItem> items = ListItems(Control(program, ListId));
     for (const auto& fixture : fixtures) {
         SCOPED_TRACE(fixture->options.title);
-        auto found = std::find_if(items.begin(), items.end(),
-                                  [&](const ListItem& item) { return item.data == HandleOf(fixture->window); });
-        ASSERT_NE(found, items.end()) << "the fixture is not listed among " << items.size() << " items";
-        EXPECT_EQ(found->text, fixture->options.title);
+        int at = IndexOf(items, fixture->window);
+        EXPECT_GE(at, 0) << "the fixture is not listed among " << items.size() << " items";
+        if (at >= 0) {
+            EXPECT_EQ(items[at].text, fixture->options.title);
+        }
     }
 }
 
@@ -42,29 +41,43 @@ TEST(Harness, HungFixtureAnswersOnlyOnceReleased)
         << "the released fixture did not answer";
 }
 
-TEST(Harness, FixtureClosesOnRequestUnlessItRefuses)
+struct CloseRequest {
+    const char* name;
+    bool refuse;
+};
+
+static const CloseRequest CloseRequests[] = {
+    { "Closing",   false },
+    { "Refusing",  true },
+};
+
+static void PrintTo(const CloseRequest& row, std::ostream* out) { *out << row.name; }
+
+class Harness : public testing::TestWithParam<CloseRequest> {};
+
+TEST_P(Harness, FixtureClosesOnRequestUnlessItRefuses)
 {
-    for (bool refuse : { false, true }) {
-        SCOPED_TRACE(refuse ? "refusing" : "closing");
-        Fixture fixture;
-        FixtureOptions options;
-        options.title = refuse ? "Fixture that stays" : "Fixture that closes";
-        options.refuseClose = refuse;
-        ASSERT_TRUE(OpenFixture(fixture, options));
-        AskFixtureToClose(fixture);
-        EXPECT_TRUE(WaitUntil([&] { return fixture.closeRequests > 0; }));
-        if (refuse) {
-            // The request is answered; a sent message coming after it is answered too.
-            DWORD_PTR result;
-            EXPECT_TRUE(SendMessageTimeoutA(fixture.window, WM_NULL, 0, 0, SMTO_NORMAL, DefaultTimeoutMs, &result));
-            EXPECT_TRUE(IsWindow(fixture.window));
-            EXPECT_FALSE(FixtureGone(fixture));
-        } else {
-            EXPECT_TRUE(WaitUntil([&] { return FixtureGone(fixture); }));
-            EXPECT_FALSE(IsWindow(fixture.window));
-        }
+    bool refuse = GetParam().refuse;
+    Fixture fixture;
+    FixtureOptions options;
+    options.title = refuse ? "Fixture that stays" : "Fixture that closes";
+    options.refuseClose = refuse;
+    ASSERT_TRUE(OpenFixture(fixture, options));
+    AskFixtureToClose(fixture);
+    EXPECT_TRUE(WaitUntil([&] { return fixture.closeRequests > 0; }));
+    if (refuse) {
+        // The request is answered; a sent message coming after it is answered too.
+        DWORD_PTR result;
+        EXPECT_TRUE(SendMessageTimeoutA(fixture.window, WM_NULL, 0, 0, SMTO_NORMAL, DefaultTimeoutMs, &result));
+        EXPECT_TRUE(IsWindow(fixture.window));
+        EXPECT_FALSE(FixtureGone(fixture));
+    } else {
+        EXPECT_TRUE(WaitUntil([&] { return FixtureGone(fixture); }));
+        EXPECT_FALSE(IsWindow(fixture.window));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Harness, testing::ValuesIn(CloseRequests), RowName());
 
 TEST(Harness, CreateWatchSeesTheProgramCreateItsWindow)
 {

@@ -1,38 +1,68 @@
 // Keys on the list page: focus movement, Enter with nothing to switch to, and the popup menu.
 #include "e2e.h"
 
-static const struct {
+#include "../expected_texts.h"
+
+struct TabCycle {
     const char* name;
     int modifiers;
     int order[4];   // the control focused after each press, starting from the list
-} TabCycles[] = {
-    { "Tab",       NoModifier, { SwitchId, MinimizeAllId, CancelId, ListId } },
-    { "Shift+Tab", Shift,      { CancelId, MinimizeAllId, SwitchId, ListId } },
 };
 
-TEST(Keyboard, TabAndShiftTabCycleThroughTheListPage)
+static const TabCycle TabCycles[] = {
+    /* name        modifiers   order */
+    { "Tab",       NoModifier, { SwitchId, MinimizeAllId, CancelId, ListId } },
+    { "ShiftTab",  Shift,      { CancelId, MinimizeAllId, SwitchId, ListId } },
+};
+
+static void PrintTo(const TabCycle& row, std::ostream* out) { *out << row.name; }
+
+class Keyboard : public testing::TestWithParam<TabCycle> {};
+
+TEST_P(Keyboard, TabAndShiftTabCycleThroughTheListPage)
 {
+    const TabCycle& cycle = GetParam();
     Program program;
     ASSERT_TRUE(LaunchReady(program));
-    for (const auto& cycle : TabCycles) {
-        SCOPED_TRACE(cycle.name);
-        ASSERT_EQ(FocusedControlId(program), ListId);
-        for (int step = 0; step < 4; step++) {
-            ASSERT_TRUE(PressKey(program.main, VK_TAB, cycle.modifiers));
-            int expected = cycle.order[step];
-            EXPECT_TRUE(WaitUntil([&] { return FocusedControlId(program) == expected; }))
-                << "after press " << step + 1 << " expected control " << expected << " focused, seen "
-                << FocusedControlId(program);
-        }
+    ASSERT_EQ(FocusedControlId(program), ListId);
+    for (int step = 0; step < 4; step++) {
+        ASSERT_TRUE(PressKey(program.main, VK_TAB, cycle.modifiers));
+        int expected = cycle.order[step];
+        EXPECT_TRUE(WaitUntil([&] { return FocusedControlId(program) == expected; }))
+            << "after press " << step + 1 << " expected control " << expected << " focused, seen "
+            << FocusedControlId(program);
     }
     EXPECT_TRUE(IsRunning(program));
 }
 
+INSTANTIATE_TEST_SUITE_P(Keys, Keyboard, testing::ValuesIn(TabCycles), RowName());
+
 // Every window fails "styleHidden = all bits", so the list is empty.
 static const char EmptyListParameters[] = "\"\" \"\" \"\" \"\" \"0;4294967295\"";
 
-TEST(Keyboard, EnterWithAnEmptyListDoesNothingWhereverTheFocusIs)
+// Enter on the list and on each button, reached with Tab from the list.
+struct EnterFocus {
+    const char* name;
+    int tabs;       // from the list
+    int focused;    // the control Enter is pressed on
+    int next;       // the one the Tab after Enter focuses
+};
+
+static const EnterFocus EnterFocuses[] = {
+    /* name                  tabs  focused        next */
+    { "OnTheList",           0,    ListId,        SwitchId },
+    { "OnTheSwitchButton",   1,    SwitchId,      MinimizeAllId },
+    { "OnTheMinimizeAllButton", 2, MinimizeAllId, CancelId },
+    { "OnTheCancelButton",   3,    CancelId,      ListId },
+};
+
+static void PrintTo(const EnterFocus& row, std::ostream* out) { *out << row.name; }
+
+class EmptyList : public testing::TestWithParam<EnterFocus> {};
+
+TEST_P(EmptyList, EnterDoesNothingWhereverTheFocusIs)
 {
+    const EnterFocus& row = GetParam();
     Fixture fixture;   // would be listed if the filter were not applied
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture the filter hides" }));
     Program program;
@@ -42,45 +72,37 @@ TEST(Keyboard, EnterWithAnEmptyListDoesNothingWhereverTheFocusIs)
     ASSERT_TRUE(items.empty()) << "the fifth parameter group should hide every window, yet " << items.size()
                                << " are listed, the first [" << items[0].text << "]";
     EXPECT_EQ(ListSelectedIndex(list), -1);
+    ASSERT_TRUE(TabToControl(program, row.tabs, row.focused));
 
-    // Enter on the list and on each button; the Tab after it shows that Enter has been taken from the
-    // queue, since input is handled in order.
-    const int focusCycle[] = { ListId, SwitchId, MinimizeAllId, CancelId, ListId };
-    for (int step = 0; step < 4; step++) {
-        SCOPED_TRACE("Enter with control " + std::to_string(focusCycle[step]) + " focused");
-        ASSERT_TRUE(PressKey(program.main, VK_RETURN));
-        ASSERT_TRUE(PressKey(program.main, VK_TAB));
-        int next = focusCycle[step + 1];
-        EXPECT_TRUE(WaitUntil([&] { return FocusedControlId(program) == next || !IsRunning(program); }));
-        ASSERT_TRUE(IsRunning(program)) << "Enter ended the program";
-        EXPECT_EQ(FocusedControlId(program), next);
-    }
+    // The Tab after Enter shows that Enter has been taken from the queue, since input is handled in order.
+    ASSERT_TRUE(PressKey(program.main, VK_RETURN));
+    ASSERT_TRUE(PressKey(program.main, VK_TAB));
+    EXPECT_TRUE(WaitUntil([&] { return FocusedControlId(program) == row.next || !IsRunning(program); }));
+    ASSERT_TRUE(IsRunning(program)) << "Enter ended the program";
+    EXPECT_EQ(FocusedControlId(program), row.next);
     EXPECT_EQ(TopLevelWindows(program.info.dwProcessId, MainWindowClass).size(), 1u);
 }
 
-static const struct {
-    UINT id;
-    const char* text;
-} PopupItems[] = {
-    { 8,  "R\xE9" "duire" },
-    { 9,  "Restaurer" },
-    { 10, "Maximiser" },
-    { 11, "Fermer" },
-    { 6,  "Actualiser\tF5" },
-    { 5,  "Info" },
-};
+INSTANTIATE_TEST_SUITE_P(Focus, EmptyList, testing::ValuesIn(EnterFocuses), RowName());
 
-static const struct {
+struct MenuKey {
     const char* name;
     WORD virtualKey;
     int modifiers;
-} MenuKeys[] = {
-    { "Shift+F10",        VK_F10,  Shift },
-    { "context-menu key", VK_APPS, NoModifier },
 };
 
-TEST(Keyboard, PopupMenuOpensAtThePointerWithItsSixItems)
+static const MenuKey MenuKeys[] = {
+    { "ShiftF10",        VK_F10,  Shift },
+    { "ContextMenuKey",  VK_APPS, NoModifier },
+};
+
+static void PrintTo(const MenuKey& row, std::ostream* out) { *out << row.name; }
+
+class PopupMenuKey : public testing::TestWithParam<MenuKey> {};
+
+TEST_P(PopupMenuKey, OpensTheMenuAtThePointerWithItsSixItems)
 {
+    const MenuKey& key = GetParam();
     // An ordinary overlapped window, selected first: every item enabled.
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture for the popup menu" }));
@@ -88,37 +110,37 @@ TEST(Keyboard, PopupMenuOpensAtThePointerWithItsSixItems)
     ASSERT_TRUE(LaunchReady(program));
     std::vector<ListItem> listed = ListItems(Control(program, ListId));
     ASSERT_FALSE(listed.empty());
-    ASSERT_EQ(Hex(listed[0].data), Hex(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(fixture.window))))
+    ASSERT_EQ(Hex(listed[0].data), Hex(HandleOf(fixture.window)))
         << "expected the fixture first in the list, found [" << listed[0].text << "]";
 
     POINT pointer = CentreOf(program.main);
     ASSERT_TRUE(MoveMouse(pointer));
-    for (const auto& key : MenuKeys) {
-        SCOPED_TRACE(key.name);
-        ASSERT_TRUE(PressKey(program.main, key.virtualKey, key.modifiers));
-        HWND menu = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (menu = VisiblePopupMenu(program.info.dwProcessId)) != nullptr; }))
-            << "no popup menu opened";
-        RECT placed = WindowRectOf(menu);
-        EXPECT_EQ(placed.left, pointer.x - 1);
-        EXPECT_EQ(placed.top, pointer.y - 1);
+    ASSERT_TRUE(PressKey(program.main, key.virtualKey, key.modifiers));
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (menu = VisiblePopupMenu(program.info.dwProcessId)) != nullptr; }))
+        << "no popup menu opened";
+    RECT placed = WindowRectOf(menu);
+    EXPECT_EQ(placed.left, pointer.x - 1);
+    EXPECT_EQ(placed.top, pointer.y - 1);
 
-        std::vector<MenuItem> items;
-        ASSERT_TRUE(ReadPopupMenu(menu, items)) << "the probe DLL did not answer";
-        ASSERT_EQ(items.size(), std::size(PopupItems));
-        for (size_t i = 0; i < items.size(); i++) {
-            SCOPED_TRACE("item " + std::to_string(i + 1));
-            EXPECT_EQ(items[i].id, PopupItems[i].id);
-            EXPECT_EQ(items[i].text, PopupItems[i].text);
-            EXPECT_EQ(Hex(items[i].type), Hex(MFT_STRING));
-            EXPECT_EQ(items[i].state & MFS_GRAYED, 0u) << "grayed for a WS_OVERLAPPEDWINDOW window";
-        }
-
-        // Escape closes the menu and nothing else.
-        SendKey(VK_ESCAPE);
-        EXPECT_TRUE(WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); })) << "the menu stayed open";
-        ASSERT_TRUE(IsRunning(program));
+    std::vector<MenuItem> items;
+    ASSERT_TRUE(ReadPopupMenu(menu, items)) << "the probe DLL did not answer";
+    ASSERT_EQ(items.size(), std::size(PopupCommands));
+    for (size_t i = 0; i < items.size(); i++) {
+        SCOPED_TRACE("item " + std::to_string(i + 1));
+        int text = MinimizeItemText + static_cast<int>(i);
+        EXPECT_EQ(items[i].id, PopupCommands[i]);
+        EXPECT_EQ(items[i].text, PopupCaption(text, ExpectedTexts[text]));
+        EXPECT_EQ(Hex(items[i].type), Hex(MFT_STRING));
+        EXPECT_EQ(items[i].state & MFS_GRAYED, 0u) << "grayed for a WS_OVERLAPPEDWINDOW window";
     }
+
+    // Escape closes the menu and nothing else.
+    SendKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); })) << "the menu stayed open";
+    ASSERT_TRUE(IsRunning(program));
     ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
     EXPECT_TRUE(EndedCleanly(program));
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, PopupMenuKey, testing::ValuesIn(MenuKeys), RowName());

@@ -2,6 +2,8 @@
 // column and the page shown.
 #include "e2e.h"
 
+#include "../expected_texts.h"
+
 #include <commctrl.h>
 #include <uxtheme.h>
 
@@ -13,7 +15,7 @@ TEST(MainWindow, TitleFrameSizeAndPlace)
     ASSERT_TRUE(LaunchReady(program));
     HWND main = program.main;
 
-    EXPECT_EQ(WindowText(main), "Liste de fen\xEAtre active");
+    EXPECT_EQ(WindowText(main), ExpectedTexts[TitleText]);
     RECT client = ClientRectOf(main);
     EXPECT_EQ(client.right - client.left, 600);
     EXPECT_EQ(client.bottom - client.top, 400);
@@ -55,9 +57,9 @@ static const struct {
                                                                                   0,                  { 10, 10, 590, 355 },      "" },
     { TextPageId,     "RichEdit20A",   WS_CHILD | WS_DISABLED | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
                                        ES_NOHIDESEL | ES_WANTRETURN,              RichEditScrollBits, { 10, 10, 590, 355 },      "" },
-    { SwitchId,       "Button",        ButtonStyle,                               0,                  { 10, 365, 160, 390 },     "Basculer vers (Entr\xE9" "e)" },
-    { MinimizeAllId,  "Button",        ButtonStyle,                               0,                  { 235, 365, 385, 390 },    "Tout r\xE9" "duire" },
-    { CancelId,       "Button",        ButtonStyle,                               0,                  { 440, 365, 590, 390 },    "Annuler (Echap)" },
+    { SwitchId,       "Button",        ButtonStyle,                               0,                  { 10, 365, 160, 390 },     ExpectedTexts[SwitchText] },
+    { MinimizeAllId,  "Button",        ButtonStyle,                               0,                  { 235, 365, 385, 390 },    ExpectedTexts[MinimizeAllText] },
+    { CancelId,       "Button",        ButtonStyle,                               0,                  { 440, 365, 590, 390 },    ExpectedTexts[CancelText] },
 };
 
 static std::string RectText(const RECT& rect)
@@ -75,7 +77,9 @@ TEST(MainWindow, FiveControlsWithTheirClassesStylesPlacesAndTexts)
     for (const auto& row : Controls) {
         SCOPED_TRACE("control " + std::to_string(row.id));
         HWND control = Control(program, row.id);
-        ASSERT_NE(control, nullptr);
+        EXPECT_NE(control, nullptr);
+        if (!control)
+            continue;
         EXPECT_EQ(GetParent(control), program.main);
         EXPECT_EQ(ClassOf(control), row.className);
         EXPECT_EQ(Hex(StyleOf(control) & ~row.ignored), Hex(row.style & ~row.ignored));
@@ -84,7 +88,10 @@ TEST(MainWindow, FiveControlsWithTheirClassesStylesPlacesAndTexts)
         EXPECT_EQ(RectText(RectInParent(control)), RectText(row.rect));
         EXPECT_EQ(WindowText(control), row.text);
         FontReading font;
-        ASSERT_TRUE(ReadControlFont(control, font)) << "the probe DLL did not answer";
+        bool read = ReadControlFont(control, font);
+        EXPECT_TRUE(read) << "the probe DLL did not answer";
+        if (!read)
+            continue;
         if (font.richEdit) {
             EXPECT_EQ(font.charFormatFace, font.stockFace) << "expected the face of DEFAULT_GUI_FONT";
             EXPECT_EQ(font.charFormatTwips, font.stockTwips) << "expected the height of DEFAULT_GUI_FONT";

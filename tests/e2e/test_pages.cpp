@@ -2,6 +2,7 @@
 #include "e2e.h"
 
 #include "../expected_help.h"
+#include "../expected_texts.h"
 
 #include <cstdio>
 
@@ -9,7 +10,6 @@
 
 // Wine's rich edit answers WM_GETTEXT with CR LF at every line end, the bytes the program wrote, and
 // its WM_GETTEXTLENGTH counts both; so a page is compared byte for byte with CR LF line ends.
-static const int InfoItem = 6;   // the popup menu's position of the information item
 
 // The text page shown in place of the list, with the keyboard focus.
 static bool TextPageShown(const Program& program)
@@ -26,38 +26,13 @@ static bool ListPageShown(const Program& program)
            FocusedControlId(program) == ListId;
 }
 
-// Moves the list's selection onto the window with the arrow keys, as a user does.
-static testing::AssertionResult SelectInList(Program& program, HWND window)
-{
-    HWND list = Control(program, ListId);
-    std::vector<ListItem> items = ListItems(list);
-    int target = -1;
-    for (size_t i = 0; i < items.size(); i++)
-        if (items[i].data == HandleOf(window))
-            target = static_cast<int>(i);
-    if (target < 0)
-        return testing::AssertionFailure() << "window " << Hex(HandleOf(window)) << " [" << WindowText(window)
-                                           << "] is not among the " << items.size() << " listed";
-    for (int step = 0; step < 2 * static_cast<int>(items.size()) && ListSelectedIndex(list) != target; step++) {
-        testing::AssertionResult pressed = PressKey(program.main, ListSelectedIndex(list) < target ? VK_DOWN : VK_UP);
-        if (!pressed)
-            return pressed;
-        int before = ListSelectedIndex(list);
-        WaitUntil([&] { return ListSelectedIndex(list) != before; }, 2000);
-    }
-    if (ListSelectedIndex(list) != target)
-        return testing::AssertionFailure() << "the selection stays on item " << ListSelectedIndex(list)
-                                           << ", expected item " << target;
-    return testing::AssertionSuccess();
-}
-
-
+// The window selected, then the popup's information item chosen, as a user does.
 static testing::AssertionResult ShowInfoOf(Program& program, HWND window)
 {
-    testing::AssertionResult selected = SelectInList(program, window);
+    testing::AssertionResult selected = SelectWindow(program, window);
     if (!selected)
         return selected;
-    testing::AssertionResult chosen = ChooseFromPopupMenu(program, InfoItem);
+    testing::AssertionResult chosen = ChooseFromPopupMenu(program, PopupPosition(InfoCommand));
     if (!chosen)
         return chosen;
     if (!WaitUntil([&] { return TextPageShown(program); }))
@@ -65,33 +40,47 @@ static testing::AssertionResult ShowInfoOf(Program& program, HWND window)
     return testing::AssertionSuccess();
 }
 
-static testing::AssertionResult ShowHelp(Program& program)
+// Starts the program, puts the pointer over its window, where the popup menu then opens, and shows
+// the window's information page.
+static testing::AssertionResult LaunchOnInfoPage(Program& program, HWND window, const std::string& parameters = "")
 {
-    testing::AssertionResult pressed = PressKey(program.main, VK_F1);
-    if (!pressed)
-        return pressed;
-    if (!WaitUntil([&] { return TextPageShown(program) && PageText(program).size() > 1000; }))
-        return testing::AssertionFailure() << "F1 did not show the help page; the text page holds ["
-                                           << PageText(program) << "]";
-    return testing::AssertionSuccess();
+    testing::AssertionResult done = LaunchReady(program, parameters);
+    if (done)
+        done = MoveMouse(CentreOf(program.main));
+    return done ? ShowInfoOf(program, window) : done;
 }
 
 // The first difference, shown from the start of its line, reads better than two 2000-byte strings.
-static void ExpectSamePage(const std::string& seen, const std::string& expected)
+static testing::AssertionResult SamePage(const std::string& seen, const std::string& expected)
 {
     if (seen == expected)
-        return;
+        return testing::AssertionSuccess();
     size_t at = 0;
     while (at < seen.size() && at < expected.size() && seen[at] == expected[at])
         at++;
     size_t lineStart = expected.rfind('\n', at == 0 ? 0 : at - 1);
     lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
-    ADD_FAILURE() << "the page differs from byte " << at << " on, in the line that starts at byte " << lineStart
-                  << "\n"
-                  << "expected: [" << expected.substr(lineStart, 160) << "]\n"
-                  << "seen:     [" << seen.substr(lineStart, 160) << "]\n"
-                  << "whole expected page (" << expected.size() << " bytes):\n[" << expected << "]\n"
-                  << "whole page seen (" << seen.size() << " bytes):\n[" << seen << "]";
+    return testing::AssertionFailure() << "the page differs from byte " << at << " on, in the line that starts at byte "
+                                       << lineStart << "\n"
+                                       << "expected: [" << expected.substr(lineStart, 160) << "]\n"
+                                       << "seen:     [" << seen.substr(lineStart, 160) << "]\n"
+                                       << "whole expected page (" << expected.size() << " bytes):\n[" << expected
+                                       << "]\n"
+                                       << "whole page seen (" << seen.size() << " bytes):\n[" << seen << "]";
+}
+
+// F1, then the text page shown with the help text and this parameter record.
+static testing::AssertionResult ShowHelp(Program& program, const std::string& echo = "")
+{
+    testing::AssertionResult pressed = PressKey(program.main, VK_F1);
+    if (!pressed)
+        return pressed;
+    const std::string expected = ExpectedHelpPage(echo);
+    if (WaitUntil([&] { return TextPageShown(program) && PageText(program) == expected; }))
+        return testing::AssertionSuccess();
+    testing::AssertionResult same = SamePage(PageText(program), expected);
+    return testing::AssertionFailure() << "F1 did not show the help page; text page shown " << TextPageShown(program)
+                                       << "; " << same.message();
 }
 
 // ---- the information page ----
@@ -132,10 +121,10 @@ static std::string ExpectedInfoPage(const InfoValues& v)
 // Tool windows are listed only once the fifth group clears exStyleHidden.
 static const char ListToolWindows[] = "\"\" \"\" \"\" \"\" \";;;0\"";
 
-static const struct {
+struct InfoFixture {
     const char* name;
     const char* title;
-    const char* label;     // as listed: the title trimmed, with the state word
+    std::string label;     // as listed: the title trimmed, with the state word
     DWORD style;           // asked of CreateWindowEx
     DWORD exStyle;
     int show;
@@ -145,7 +134,9 @@ static const struct {
     const char* exStyleNames;
     bool userDataAllBits;  // the user data set to all bits for the page's reading, shown as -1
     const char* parameters;
-} InfoFixtures[] = {
+};
+
+static const InfoFixture InfoFixtures[] = {
     /* name   title   label   style   ex style   show   style seen   ex style seen   style names   ex style names
        user data -1   parameters */
     { "Overlapped", "  Overlapped  fixture, two spaces ", "Overlapped  fixture, two spaces",
@@ -155,7 +146,7 @@ static const struct {
       "WS_OVERLAPPEDWINDOW\r\nWS_SIZEBOX\r\nWS_SYSMENU\r\nWS_TABSTOP\r\nWS_THICKFRAME\r\nWS_TILEDWINDOW\r\nWS_VISIBLE\r\n",
       "WS_EX_RIGHTSCROLLBAR\r\nWS_EX_WINDOWEDGE\r\n",
       false, "" },
-    { "Minimized", "Minimized fixture", "Minimized fixture - R\xE9" "duit",
+    { "Minimized", "Minimized fixture", MinimizedLabel("Minimized fixture"),
       WS_OVERLAPPEDWINDOW, 0, SW_SHOWMINIMIZED,
       0x34CF0000, WS_EX_WINDOWEDGE,
       "WS_BORDER\r\nWS_CAPTION\r\nWS_CLIPSIBLINGS\r\nWS_DLGFRAME\r\nWS_GROUP\r\nWS_ICONIC\r\nWS_MAXIMIZEBOX\r\n"
@@ -185,49 +176,51 @@ static const struct {
       false, ListToolWindows },
 };
 
-TEST(InfoPage, ShowsTheSelectedWindowsValuesByteForByte)
+static void PrintTo(const InfoFixture& row, std::ostream* out) { *out << row.name; }
+
+class InfoPage : public testing::TestWithParam<InfoFixture> {};
+
+TEST_P(InfoPage, ShowsTheSelectedWindowsValuesByteForByte)
 {
     // Wine does not carry a window procedure across processes: GWL_WNDPROC of a window of another
     // process reads 0, so the program, reading the driver's fixtures, must show 0. Shown here on the
     // program's own window, read from the driver.
-    for (const auto& row : InfoFixtures) {
-        SCOPED_TRACE(row.name);
-        Fixture fixture;
-        FixtureOptions options;
-        options.title = row.title;
-        options.style = row.style;
-        options.exStyle = row.exStyle;
-        options.show = row.show;
-        ASSERT_TRUE(OpenFixture(fixture, options));
-        HWND window = fixture.window;
-        ASSERT_EQ(Hex(StyleOf(window)), Hex(row.styleSeen)) << "the fixture's style is not the one written here";
-        ASSERT_EQ(Hex(ExStyleOf(window)), Hex(row.exStyleSeen)) << "the fixture's extended style is not the one written here";
-        // The fixture's procedure reads its record from the user data only on close and hang requests,
-        // neither of which comes while the page is taken.
-        LONG_PTR ownData = GetWindowLongPtrA(window, GWLP_USERDATA);
-        if (row.userDataAllBits)
-            SetWindowLongPtrA(window, GWLP_USERDATA, static_cast<LONG_PTR>(-1));
+    const InfoFixture& row = GetParam();
+    Fixture fixture;
+    FixtureOptions options;
+    options.title = row.title;
+    options.style = row.style;
+    options.exStyle = row.exStyle;
+    options.show = row.show;
+    ASSERT_TRUE(OpenFixture(fixture, options));
+    HWND window = fixture.window;
+    ASSERT_EQ(Hex(StyleOf(window)), Hex(row.styleSeen)) << "the fixture's style is not the one written here";
+    ASSERT_EQ(Hex(ExStyleOf(window)), Hex(row.exStyleSeen)) << "the fixture's extended style is not the one written here";
+    // The fixture's procedure reads its record from the user data only on close and hang requests,
+    // neither of which comes while the page is taken.
+    LONG_PTR ownData = GetWindowLongPtrA(window, GWLP_USERDATA);
+    if (row.userDataAllBits)
+        SetWindowLongPtrA(window, GWLP_USERDATA, static_cast<LONG_PTR>(-1));
 
-        Program program;
-        ASSERT_TRUE(LaunchReady(program, row.parameters));
-        EXPECT_EQ(GetWindowLongA(program.main, GWL_WNDPROC), 0) << "Wine now gives a window procedure across processes";
-        ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
-        ASSERT_TRUE(ShowInfoOf(program, window));
+    Program program;
+    ASSERT_TRUE(LaunchOnInfoPage(program, window, row.parameters));
+    EXPECT_EQ(GetWindowLongA(program.main, GWL_WNDPROC), 0) << "Wine now gives a window procedure across processes";
 
-        InfoValues values = { row.label, StyleOf(window), ExStyleOf(window), HandleOf(window),
-                              static_cast<uint32_t>(GetWindowLongA(window, GWL_HWNDPARENT)),
-                              static_cast<uint32_t>(GetWindowLongA(window, GWL_ID)),
-                              static_cast<uint32_t>(GetWindowLongA(window, GWL_HINSTANCE)),
-                              static_cast<uint32_t>(GetWindowLongA(window, GWL_USERDATA)),
-                              0, row.styleNames, row.exStyleNames };
-        ExpectSamePage(PageText(program), ExpectedInfoPage(values));
-        if (row.userDataAllBits) {
-            EXPECT_EQ(values.userData, 0xFFFFFFFFu);
-            SetWindowLongPtrA(window, GWLP_USERDATA, ownData);
-        }
-        EXPECT_TRUE(IsRunning(program));
+    InfoValues values = { row.label, StyleOf(window), ExStyleOf(window), HandleOf(window),
+                          static_cast<uint32_t>(GetWindowLongA(window, GWL_HWNDPARENT)),
+                          static_cast<uint32_t>(GetWindowLongA(window, GWL_ID)),
+                          static_cast<uint32_t>(GetWindowLongA(window, GWL_HINSTANCE)),
+                          static_cast<uint32_t>(GetWindowLongA(window, GWL_USERDATA)),
+                          0, row.styleNames, row.exStyleNames };
+    EXPECT_TRUE(SamePage(PageText(program), ExpectedInfoPage(values)));
+    if (row.userDataAllBits) {
+        EXPECT_EQ(values.userData, 0xFFFFFFFFu);
+        SetWindowLongPtrA(window, GWLP_USERDATA, ownData);
     }
+    EXPECT_TRUE(IsRunning(program));
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, InfoPage, testing::ValuesIn(InfoFixtures), RowName());
 
 TEST(InfoPage, OfAWindowGoneSinceTheRefreshShowsZerosAndTheStoredHandle)
 {
@@ -237,14 +230,14 @@ TEST(InfoPage, OfAWindowGoneSinceTheRefreshShowsZerosAndTheStoredHandle)
     Program program;
     ASSERT_TRUE(LaunchReady(program));
     ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
-    ASSERT_TRUE(SelectInList(program, window));
+    ASSERT_TRUE(SelectWindow(program, window));
     fixture.reset();
     ASSERT_FALSE(IsWindow(window));
-    ASSERT_TRUE(ChooseFromPopupMenu(program, InfoItem));
+    ASSERT_TRUE(ChooseFromPopupMenu(program, PopupPosition(InfoCommand)));
     ASSERT_TRUE(WaitUntil([&] { return TextPageShown(program); })) << "the information item did not show the text page";
     InfoValues values = { "Fixture soon gone", 0, 0, HandleOf(window), 0, 0, 0, 0, 0, "WS_OVERLAPPED\r\n",
                           "WS_EX_RIGHTSCROLLBAR\r\n" };
-    ExpectSamePage(PageText(program), ExpectedInfoPage(values));
+    EXPECT_TRUE(SamePage(PageText(program), ExpectedInfoPage(values)));
     EXPECT_TRUE(IsRunning(program));
 }
 
@@ -253,9 +246,7 @@ TEST(InfoPage, ChosenTwiceReplacesThePageAndKeepsTheLabelOfTheLastRefresh)
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture before renaming" }));
     Program program;
-    ASSERT_TRUE(LaunchReady(program));
-    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
-    ASSERT_TRUE(ShowInfoOf(program, fixture.window));
+    ASSERT_TRUE(LaunchOnInfoPage(program, fixture.window));
     std::string first = PageText(program);
     EXPECT_EQ(first.rfind("Name = Fixture before renaming\r\nStyle = 0x", 0), 0u) << "[" << first << "]";
 
@@ -274,11 +265,13 @@ static const char HelpExample[] =
     "\"Quorvane\" \"Cancel;Activate;Minimize all\" \"Minimized;Maximized\" "
     "\"Minimize;Restore;Maximize;Close:Actualize;Info\"";
 
-static const struct {
+struct HelpCase {
     const char* name;
     const char* parameters;
     const char* echo;
-} HelpCases[] = {
+};
+
+static const HelpCase HelpCases[] = {
     /* name                 parameters    echo */
     { "WithoutParameters",  "",           "" },
     { "WithTheEnglishExample", HelpExample,
@@ -289,71 +282,83 @@ static const struct {
       "Titre=%1%\r\nBoutton=\r\nStatus=\r\nMenu=\r\nWindowsStyle=0;0" },
 };
 
-TEST(HelpPage, F1ShowsTheHelpTextAndTheParametersAsRead)
+static void PrintTo(const HelpCase& row, std::ostream* out) { *out << row.name; }
+
+class HelpPage : public testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpPage, F1ShowsTheHelpTextAndTheParametersAsRead)
 {
-    for (const auto& row : HelpCases) {
-        SCOPED_TRACE(row.name);
-        Program program;
-        ASSERT_TRUE(LaunchReady(program, row.parameters));
-        ASSERT_TRUE(ShowHelp(program));
-        ExpectSamePage(PageText(program), ExpectedHelpPage(row.echo));
-        EXPECT_TRUE(IsRunning(program));
-    }
+    const HelpCase& row = GetParam();
+    Program program;
+    ASSERT_TRUE(LaunchReady(program, row.parameters));
+    ASSERT_TRUE(ShowHelp(program, row.echo));
+    EXPECT_TRUE(SamePage(PageText(program), ExpectedHelpPage(row.echo)));
+    EXPECT_TRUE(IsRunning(program));
 }
+
+INSTANTIATE_TEST_SUITE_P(Echoes, HelpPage, testing::ValuesIn(HelpCases), RowName());
 
 TEST(HelpPage, F1OnATextPageReplacesItByAFreshHelpPage)
 {
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture under the help" }));
     Program program;
-    ASSERT_TRUE(LaunchReady(program));
-    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
-    ASSERT_TRUE(ShowInfoOf(program, fixture.window));
+    ASSERT_TRUE(LaunchOnInfoPage(program, fixture.window));
     ASSERT_TRUE(ShowHelp(program));
-    ExpectSamePage(PageText(program), ExpectedHelpPage(""));
+    EXPECT_TRUE(SamePage(PageText(program), ExpectedHelpPage("")));
     // Typed text is lost too: F1 again gives the same page, nothing appended.
     ASSERT_TRUE(PressKey(program.main, 'X'));
     ASSERT_TRUE(WaitUntil([&] { return PageText(program).size() == ExpectedHelpPage("").size() + 1; }))
         << "the text page took no typed letter";
     ASSERT_TRUE(PressKey(program.main, VK_F1));
     EXPECT_TRUE(WaitUntil([&] { return PageText(program) == ExpectedHelpPage(""); }));
-    ExpectSamePage(PageText(program), ExpectedHelpPage(""));
+    EXPECT_TRUE(SamePage(PageText(program), ExpectedHelpPage("")));
     EXPECT_TRUE(TextPageShown(program));
 }
 
 // ---- keys on the text page ----
 
-TEST(TextPageKeys, EscapeReturnsToTheFocusedListAndASecondEscapeEnds)
+struct TextPageCase {
+    const char* name;
+    bool info;          // the information page, else the help page
+};
+
+static const TextPageCase TextPages[] = {
+    { "InformationPage",  true },
+    { "HelpPage",         false },
+};
+
+static void PrintTo(const TextPageCase& row, std::ostream* out) { *out << row.name; }
+
+class TextPageKeys : public testing::TestWithParam<TextPageCase> {};
+
+TEST_P(TextPageKeys, EscapeReturnsToTheFocusedListAndASecondEscapeEnds)
 {
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture for Escape" }));
     Program program;
-    ASSERT_TRUE(LaunchReady(program));
-    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
-    const char* pages[] = { "information", "help" };
-    for (const char* page : pages) {
-        SCOPED_TRACE(page);
-        if (page == pages[0])
-            ASSERT_TRUE(ShowInfoOf(program, fixture.window));
-        else
-            ASSERT_TRUE(ShowHelp(program));
-        ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
-        EXPECT_TRUE(WaitUntil([&] { return ListPageShown(program) || !IsRunning(program); }));
-        ASSERT_TRUE(IsRunning(program)) << "Escape on the text page ended the program";
-        EXPECT_TRUE(ListPageShown(program)) << "focused control " << FocusedControlId(program);
+    if (GetParam().info) {
+        ASSERT_TRUE(LaunchOnInfoPage(program, fixture.window));
+    } else {
+        ASSERT_TRUE(LaunchReady(program));
+        ASSERT_TRUE(ShowHelp(program));
     }
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(WaitUntil([&] { return ListPageShown(program) || !IsRunning(program); }));
+    ASSERT_TRUE(IsRunning(program)) << "Escape on the text page ended the program";
+    EXPECT_TRUE(ListPageShown(program)) << "focused control " << FocusedControlId(program);
     ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
     EXPECT_TRUE(EndedCleanly(program));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, TextPageKeys, testing::ValuesIn(TextPages), RowName());
 
 TEST(TextPageKeys, EnterOnTheTextPageNeitherSwitchesNorTypes)
 {
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture not to switch to" }));
     Program program;
-    ASSERT_TRUE(LaunchReady(program));
-    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
-    ASSERT_TRUE(ShowInfoOf(program, fixture.window));
+    ASSERT_TRUE(LaunchOnInfoPage(program, fixture.window));
     std::string page = PageText(program);
     ASSERT_TRUE(PressKey(program.main, VK_RETURN));
     // Input is handled in order: once Shift+Tab has moved the focus, Enter has been handled.
@@ -413,12 +418,7 @@ TEST(TextPageKeys, F5RefreshesTheHiddenListWhileTheTextPageStays)
     options.show = SW_SHOWNOACTIVATE;
     ASSERT_TRUE(OpenFixture(fixture, options));
     HWND list = Control(program, ListId);
-    auto listed = [&] {
-        for (const auto& item : ListItems(list))
-            if (item.data == HandleOf(fixture.window))
-                return true;
-        return false;
-    };
+    auto listed = [&] { return IndexOf(ListItems(list), fixture.window) >= 0; };
     ASSERT_FALSE(listed()) << "listed before any refresh";
     ASSERT_TRUE(PressKey(program.main, VK_F5));
     EXPECT_TRUE(WaitUntil(listed)) << "F5 on the text page did not refresh the list";

@@ -1,27 +1,9 @@
 // Command-line parameters as the real program reads them: texts, captions and the filter.
 #include "e2e.h"
 
-#include <algorithm>
-
+#include "../expected_texts.h"
 
 // ---- what the program shows of its texts ----
-
-// The twelve texts in the order a row below gives them: title, the buttons left to right, the six
-// popup items (the refresh item without its "\tF5"), the two state words.
-enum { Title, SwitchCaption, MinimizeAllCaption, CancelCaption, MenuFirst, MenuLast = MenuFirst + 5, MinimizedWord,
-       MaximizedWord, TextCount };
-
-static const char* const DefaultTexts[TextCount] = {
-    "Liste de fen\xEAtre active", "Basculer vers (Entr\xE9" "e)", "Tout r\xE9" "duire", "Annuler (Echap)",
-    "R\xE9" "duire", "Restaurer", "Maximiser", "Fermer", "Actualiser", "Info",
-    "R\xE9" "duit", "Maximis\xE9",
-};
-
-static const char* const TextNames[TextCount] = {
-    "window title", "switch button", "minimize-all button", "cancel button",
-    "minimize item", "restore item", "maximize item", "close item", "refresh item", "info item",
-    "minimized word", "maximized word",
-};
 
 // Opens the popup menu with Shift+F10 and reads its six captions; Escape closes it again.
 static testing::AssertionResult ReadMenuCaptions(Program& program, std::vector<std::string>& captions)
@@ -45,15 +27,25 @@ static testing::AssertionResult ReadMenuCaptions(Program& program, std::vector<s
 
 static std::string LabelOf(const std::vector<ListItem>& items, HWND window)
 {
-    for (const auto& item : items)
-        if (item.data == HandleOf(window))
-            return item.text;
-    return "(not listed)";
+    int at = IndexOf(items, window);
+    return at < 0 ? "(not listed)" : items[at].text;
 }
 
-// The program started with these parameters shows these texts; a null text is the default.
-static void ExpectTexts(const std::string& parameters, const char* const (&texts)[TextCount])
+struct TextCase {
+    const char* name;
+    const char* parameters;
+    const char* texts[TextCount];   // in ExpectedText's order, the refresh item without its key; null: the default
+};
+
+static void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
+
+class Parameters : public testing::TestWithParam<TextCase> {};
+
+// The program started with the row's parameters shows its texts.
+TEST_P(Parameters, TitleCaptionsAndStateWordsFollowTheGroups)
 {
+    const TextCase& row = GetParam();
+    SCOPED_TRACE(std::string("parameters [") + row.parameters + "]");
     // A minimized and a maximized window show the state words; an ordinary one keeps the list non-empty
     // and is selected first, so that the popup menu opens.
     Fixture maximized, minimized, plain;
@@ -68,19 +60,18 @@ static void ExpectTexts(const std::string& parameters, const char* const (&texts
 
     std::string expected[TextCount];
     for (int i = 0; i < TextCount; i++)
-        expected[i] = texts[i] ? texts[i] : DefaultTexts[i];
+        expected[i] = row.texts[i] ? row.texts[i] : ExpectedTexts[i];
 
     Program program;
-    ASSERT_TRUE(LaunchReady(program, parameters));
-    EXPECT_EQ(WindowText(program.main), expected[Title]) << TextNames[Title];
-    EXPECT_EQ(WindowText(Control(program, SwitchId)), expected[SwitchCaption]) << TextNames[SwitchCaption];
-    EXPECT_EQ(WindowText(Control(program, MinimizeAllId)), expected[MinimizeAllCaption])
-        << TextNames[MinimizeAllCaption];
-    EXPECT_EQ(WindowText(Control(program, CancelId)), expected[CancelCaption]) << TextNames[CancelCaption];
+    ASSERT_TRUE(LaunchReady(program, row.parameters));
+    EXPECT_EQ(WindowText(program.main), expected[TitleText]) << TextNames[TitleText];
+    EXPECT_EQ(WindowText(Control(program, SwitchId)), expected[SwitchText]) << TextNames[SwitchText];
+    EXPECT_EQ(WindowText(Control(program, MinimizeAllId)), expected[MinimizeAllText]) << TextNames[MinimizeAllText];
+    EXPECT_EQ(WindowText(Control(program, CancelId)), expected[CancelText]) << TextNames[CancelText];
 
     std::vector<ListItem> items = ListItems(Control(program, ListId));
-    EXPECT_EQ(LabelOf(items, minimized.window), "Fixture minimized - " + expected[MinimizedWord]);
-    EXPECT_EQ(LabelOf(items, maximized.window), "Fixture maximized - " + expected[MaximizedWord]);
+    EXPECT_EQ(LabelOf(items, minimized.window), StateLabel("Fixture minimized", expected[MinimizedWordText]));
+    EXPECT_EQ(LabelOf(items, maximized.window), StateLabel("Fixture maximized", expected[MaximizedWordText]));
     EXPECT_EQ(LabelOf(items, plain.window), "Fixture plain");
     // The program leaves out the window that bears its title, whatever the title is.
     for (const auto& item : items)
@@ -89,20 +80,16 @@ static void ExpectTexts(const std::string& parameters, const char* const (&texts
     std::vector<std::string> captions;
     ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
     ASSERT_TRUE(ReadMenuCaptions(program, captions));
-    ASSERT_EQ(captions.size(), 6u);
-    for (int i = 0; i < 6; i++) {
-        std::string caption = expected[MenuFirst + i] + (MenuFirst + i == MenuLast - 1 ? "\tF5" : "");
-        EXPECT_EQ(captions[i], caption) << TextNames[MenuFirst + i];
+    ASSERT_EQ(captions.size(), static_cast<size_t>(PopupItemCount));
+    for (int i = 0; i < PopupItemCount; i++) {
+        int item = MinimizeItemText + i;
+        EXPECT_EQ(captions[i], PopupCaption(item, expected[item])) << TextNames[item];
     }
     ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
     EXPECT_TRUE(EndedCleanly(program));
 }
 
-static const struct {
-    const char* name;
-    const char* parameters;
-    const char* texts[TextCount];   // null: the default
-} TextCases[] = {
+static const TextCase TextCases[] = {
     /* name   parameters
          title, switch, minimize all, cancel,  minimize, restore, maximize, close, refresh, info,  minimized, maximized */
     // The help page's English example; its button group is read as switch, cancel, minimize all.
@@ -142,13 +129,7 @@ static const struct {
         "R\xE9" "duite", "Agrandie" } },
 };
 
-TEST(Parameters, TitleCaptionsAndStateWordsFollowTheGroups)
-{
-    for (const auto& row : TextCases) {
-        SCOPED_TRACE(std::string(row.name) + ": [" + row.parameters + "]");
-        ExpectTexts(row.parameters, row.texts);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Groups, Parameters, testing::ValuesIn(TextCases), RowName());
 
 // ---- the parameters as read, through the help page's record ----
 
@@ -176,12 +157,14 @@ static std::string Record(const char* title, const char* buttons, const char* st
 }
 
 // Whole command lines as the system hands them over, program path included.
-static const struct {
+struct CommandLineCase {
     const char* name;
     const char* commandLine;
     std::string record;
     const char* title;   // null: the default
-} CommandLines[] = {
+};
+
+static const CommandLineCase CommandLineCases[] = {
     /* name   command line   record   title */
     { "UnquotedPathWithSpaces", "C:\\Program Files\\Brindelle\\brindelle.exe Titre",
       Record("Files\\Brindelle\\brindelle.exe", "Titre", "", "", ""), "Files\\Brindelle\\brindelle.exe" },
@@ -198,33 +181,42 @@ static const struct {
       "x ; y" },
 };
 
-TEST(Parameters, CommandLineIsSplitByTheProgramsOwnRules)
+static void PrintTo(const CommandLineCase& row, std::ostream* out) { *out << row.name; }
+
+class CommandLine : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, IsSplitByTheProgramsOwnRules)
 {
-    for (const auto& row : CommandLines) {
-        SCOPED_TRACE(std::string(row.name) + ": [" + row.commandLine + "]");
-        Program program;
-        LaunchOptions options;
-        options.commandLine = row.commandLine;
-        ASSERT_TRUE(LaunchReady(program, options));
-        EXPECT_EQ(WindowText(program.main), row.title ? row.title : DefaultTexts[Title]);
-        std::string record;
-        ASSERT_TRUE(ReadParameterRecord(program, record));
-        EXPECT_EQ(record, row.record);
-    }
+    const CommandLineCase& row = GetParam();
+    SCOPED_TRACE(std::string("command line [") + row.commandLine + "]");
+    Program program;
+    LaunchOptions options;
+    options.commandLine = row.commandLine;
+    ASSERT_TRUE(LaunchReady(program, options));
+    EXPECT_EQ(WindowText(program.main), row.title ? row.title : ExpectedTexts[TitleText]);
+    std::string record;
+    ASSERT_TRUE(ReadParameterRecord(program, record));
+    EXPECT_EQ(record, row.record);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, CommandLine, testing::ValuesIn(CommandLineCases), RowName());
 
 // ---- the fifth group: which windows are listed ----
 
 enum { Plain, Hidden, Tool, Minimized, FixtureCount };
 
-static const struct {
+struct FilterCase {
     const char* name;
     const char* filter;       // the fifth group
     bool listed[FixtureCount];
-} Filters[] = {
+};
+
+static const FilterCase FilterCases[] = {
     /* name                          filter                          plain  hidden tool   minimized */
     { "Default",                     nullptr,                        { true,  false, false, true } },
     { "DefaultsRestated",            "268435456;0;0;128",            { true,  false, false, true } },
+    // styleShown = WS_VISIBLE | WS_MINIMIZE: a window with either bit passes, not only one with both.
+    { "ShownMaskWantsAnyOfItsBits",  "805306368",                    { true,  false, false, true } },
     { "NoCondition",                 "0;0;0;0",                      { true,  true,  true,  true } },
     { "ToolWindowsToo",              ";;;0",                         { true,  false, true,  true } },
     { "OnlyToolWindows",             ";;$80;0",                      { false, false, true,  false } },
@@ -241,8 +233,14 @@ static const struct {
 
 static const char* const FixtureNames[FixtureCount] = { "plain", "hidden", "tool window", "minimized" };
 
-TEST(Parameters, FifthGroupDecidesWhichWindowsAreListed)
+static void PrintTo(const FilterCase& row, std::ostream* out) { *out << row.name; }
+
+class FifthGroup : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(FifthGroup, DecidesWhichWindowsAreListed)
 {
+    const FilterCase& row = GetParam();
+    SCOPED_TRACE(std::string("fifth group [") + (row.filter ? row.filter : "none: no parameters") + "]");
     Fixture fixtures[FixtureCount];
     FixtureOptions options;
     options.title = "Fixture plain";
@@ -259,21 +257,19 @@ TEST(Parameters, FifthGroupDecidesWhichWindowsAreListed)
     options.exStyle = 0;
     ASSERT_TRUE(OpenFixture(fixtures[Minimized], options));
 
-    for (const auto& row : Filters) {
-        SCOPED_TRACE(std::string(row.name) + ": [" + (row.filter ? row.filter : "no parameters") + "]");
-        Program program;
-        ASSERT_TRUE(LaunchReady(program, row.filter ? std::string("\"\" \"\" \"\" \"\" \"") + row.filter + "\"" : ""));
-        std::vector<ListItem> items = ListItems(Control(program, ListId));
-        for (int f = 0; f < FixtureCount; f++) {
-            bool listed = std::any_of(items.begin(), items.end(),
-                                      [&](const ListItem& item) { return item.data == HandleOf(fixtures[f].window); });
-            EXPECT_EQ(listed, row.listed[f]) << "the " << FixtureNames[f] << " fixture is "
-                                             << (listed ? "listed" : "not listed") << " among " << items.size();
-        }
-        ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
-        EXPECT_TRUE(EndedCleanly(program));
+    Program program;
+    ASSERT_TRUE(LaunchReady(program, row.filter ? std::string("\"\" \"\" \"\" \"\" \"") + row.filter + "\"" : ""));
+    std::vector<ListItem> items = ListItems(Control(program, ListId));
+    for (int f = 0; f < FixtureCount; f++) {
+        bool listed = IndexOf(items, fixtures[f].window) >= 0;
+        EXPECT_EQ(listed, row.listed[f]) << "the " << FixtureNames[f] << " fixture is "
+                                         << (listed ? "listed" : "not listed") << " among " << items.size();
     }
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(program));
 }
+
+INSTANTIATE_TEST_SUITE_P(Filters, FifthGroup, testing::ValuesIn(FilterCases), RowName());
 
 // ---- hostile command lines ----
 
@@ -285,39 +281,48 @@ static std::string Repeated(const std::string& piece, size_t times)
     return text;
 }
 
-TEST(Parameters, HostileCommandLinesStartWithNoEmptyText)
+static const std::string LongTitle = Repeated("Titre tr\xE8s long ", 1000);   // 16000 bytes
+
+struct HostileCase {
+    const char* name;
+    std::string parameters;
+    std::string title;
+};
+
+static const HostileCase HostileCases[] = {
+    /* name                   parameters                                              title */
+    { "VeryLongParameters",   "\"" + LongTitle + "\" \"" + Repeated("B", 5000) + ";;" + Repeated("M", 5000) + "\"",
+                              LongTitle },
+    { "OnlyQuotes",           "\"\"\"\"\"\"\"\"\"",                                    ExpectedTexts[TitleText] },
+    { "OnlySemicolonsUnquoted", ";;;;;;;; ;;;; ;; ;;;;;;;;;; ;;;;;;",                 ";;;;;;;;" },
+    { "LoneQuoteAfterGroups", "\"\" \";;\" \";\" \"",                                   ExpectedTexts[TitleText] },
+    { "ControlAndHighBytes",  "\"\x01\x7F\xFF\" \"\x1B;\x80\"",                         "\x01\x7F\xFF" },
+};
+
+static void PrintTo(const HostileCase& row, std::ostream* out) { *out << row.name; }
+
+class HostileParameters : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileParameters, StartWithNoEmptyText)
 {
-    const std::string longTitle = Repeated("Titre tr\xE8s long ", 1000);   // 16000 bytes
-    const struct {
-        const char* name;
-        std::string parameters;
-        std::string title;
-    } rows[] = {
-        /* name                   parameters                                              title */
-        { "VeryLongParameters",   "\"" + longTitle + "\" \"" + Repeated("B", 5000) + ";;" + Repeated("M", 5000) + "\"",
-                                  longTitle },
-        { "OnlyQuotes",           "\"\"\"\"\"\"\"\"\"",                                    DefaultTexts[Title] },
-        { "OnlySemicolonsUnquoted", ";;;;;;;; ;;;; ;; ;;;;;;;;;; ;;;;;;",                 ";;;;;;;;" },
-        { "LoneQuoteAfterGroups", "\"\" \";;\" \";\" \"",                                   DefaultTexts[Title] },
-        { "ControlAndHighBytes",  "\"\x01\x7F\xFF\" \"\x1B;\x80\"",                         "\x01\x7F\xFF" },
-    };
+    const HostileCase& row = GetParam();
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture under hostile parameters" }));
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        Program program;
-        ASSERT_TRUE(LaunchReady(program, row.parameters));
-        EXPECT_EQ(WindowText(program.main), row.title);
-        for (int id : { SwitchId, MinimizeAllId, CancelId })
-            EXPECT_FALSE(WindowText(Control(program, id)).empty()) << "button " << id << " has no caption";
-        std::vector<std::string> captions;
-        ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
-        ASSERT_TRUE(ReadMenuCaptions(program, captions));
-        ASSERT_EQ(captions.size(), 6u);
-        for (size_t i = 0; i < captions.size(); i++)
-            EXPECT_FALSE(captions[i].empty()) << "popup item " << i + 1 << " has no caption";
-        EXPECT_NE(captions[4].find("\tF5"), std::string::npos) << "[" << captions[4] << "]";
-        ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
-        EXPECT_TRUE(EndedCleanly(program));
-    }
+    Program program;
+    ASSERT_TRUE(LaunchReady(program, row.parameters));
+    EXPECT_EQ(WindowText(program.main), row.title);
+    for (int id : { SwitchId, MinimizeAllId, CancelId })
+        EXPECT_FALSE(WindowText(Control(program, id)).empty()) << "button " << id << " has no caption";
+    std::vector<std::string> captions;
+    ASSERT_TRUE(MoveMouse(CentreOf(program.main)));
+    ASSERT_TRUE(ReadMenuCaptions(program, captions));
+    ASSERT_EQ(captions.size(), static_cast<size_t>(PopupItemCount));
+    for (size_t i = 0; i < captions.size(); i++)
+        EXPECT_FALSE(captions[i].empty()) << "popup item " << i + 1 << " has no caption";
+    const std::string& refresh = captions[RefreshItemText - MinimizeItemText];
+    EXPECT_NE(refresh.find(RefreshKey), std::string::npos) << "[" << refresh << "]";
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(program));
 }
+
+INSTANTIATE_TEST_SUITE_P(Launches, HostileParameters, testing::ValuesIn(HostileCases), RowName());

@@ -109,37 +109,6 @@ static DWORD LongestStall(LoopWatch& watch, const Program& program)
     return std::max(watch.worstMs.load(), IsRunning(program) ? watch.pendingMs.load() : 0);
 }
 
-// ---- driving the list ----
-
-static int IndexOf(const std::vector<ListItem>& items, HWND window)
-{
-    for (size_t i = 0; i < items.size(); i++)
-        if (items[i].data == HandleOf(window))
-            return static_cast<int>(i);
-    return -1;
-}
-
-// Moves the selection from the first item down to the window's item with the arrow keys.
-static testing::AssertionResult SelectWindow(const Program& program, HWND window)
-{
-    HWND list = Control(program, ListId);
-    int index = IndexOf(ListItems(list), window);
-    if (index < 0)
-        return testing::AssertionFailure() << "window [" << WindowText(window) << "] is not listed";
-    if (ListSelectedIndex(list) != 0)
-        return testing::AssertionFailure() << "expected item 0 selected, found " << ListSelectedIndex(list);
-    for (int step = 0; step < index; step++) {
-        testing::AssertionResult pressed = PressKey(program.main, VK_DOWN);
-        if (!pressed)
-            return pressed;
-    }
-    if (!WaitUntil([&] { return ListSelectedIndex(list) == index; }))
-        return testing::AssertionFailure() << "expected item " << index << " selected, found " << ListSelectedIndex(list);
-    return testing::AssertionSuccess();
-}
-
-
-
 // ---- hung windows ----
 
 // A fixture that stops pumping for this long would stall a blocking ShowWindow as long; each case
@@ -303,11 +272,12 @@ TEST(Churn, TwoHundredRefreshesWhileWindowsComeAndGo)
     ASSERT_TRUE(LaunchReady(program));
     HWND list = Control(program, ListId);
 
-    // Command 6 is what F5 sends; sent, it returns once the refresh is done and the list stands still.
+    // F5 sends the refresh command; sent, it returns once the refresh is done and the list stands still.
     size_t churnLabels = 0;
     for (int refresh = 1; refresh <= 200; refresh++) {
         DWORD_PTR ignored;
-        ASSERT_TRUE(SendMessageTimeoutA(program.main, WM_COMMAND, 6, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs, &ignored))
+        ASSERT_TRUE(SendMessageTimeoutA(program.main, WM_COMMAND, RefreshCommand, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs,
+                                        &ignored))
             << "refresh " << refresh << " was not answered within " << DefaultTimeoutMs << " ms; running "
             << IsRunning(program);
         std::vector<ListItem> items = ListItems(list);

@@ -1,23 +1,16 @@
 // The window list on a desktop of fixture windows, and the actions on the selected window.
 #include "e2e.h"
 
+#include "../expected_texts.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 
-static const char MinimizedSuffix[] = " - R\xE9" "duit";
-static const char MaximizedSuffix[] = " - Maximis\xE9";
-static const char OwnTitle[] = "Liste de fen\xEAtre active";
-
-static int IndexOf(const std::vector<ListItem>& items, HWND window)
-{
-    for (size_t i = 0; i < items.size(); i++)
-        if (items[i].data == HandleOf(window))
-            return static_cast<int>(i);
-    return -1;
-}
+static const std::string OwnTitle = ExpectedTexts[TitleText];
 
 static std::string Labels(const std::vector<ListItem>& items)
 {
@@ -47,26 +40,6 @@ static testing::AssertionResult WaitForRebuiltList(HWND list, HWND window, const
                                        << ", selected item " << ListSelectedIndex(list) << ", list " << Labels(items);
 }
 
-// Moves the selection with the arrow keys, one item at a time, to the item at this index.
-static testing::AssertionResult SelectIndex(Program& program, int index)
-{
-    HWND list = Control(program, ListId);
-    int at = ListSelectedIndex(list);
-    if (at < 0)
-        return testing::AssertionFailure() << "no item selected to move from";
-    while (at != index) {
-        int next = at < index ? at + 1 : at - 1;
-        testing::AssertionResult pressed = PressKey(program.main, at < index ? VK_DOWN : VK_UP);
-        if (!pressed)
-            return pressed;
-        if (!WaitUntil([&] { return ListSelectedIndex(list) == next; }))
-            return testing::AssertionFailure() << "an arrow key from item " << at << " should select item " << next
-                                               << "; item " << ListSelectedIndex(list) << " is selected";
-        at = next;
-    }
-    return testing::AssertionSuccess();
-}
-
 // An entry's label rectangle on the screen, asked of the list in its own process's memory.
 static bool ItemRectOnScreen(HWND list, int index, RECT& rect)
 {
@@ -92,14 +65,18 @@ static POINT OnItemText(const RECT& rect) { return { rect.left + 6, (rect.top + 
 
 enum Opening { ByShiftF10, ByMenuKey, ByRightClick };
 
-static const struct {
+struct OpeningWay {
     Opening way;
     const char* name;
-} Openings[] = {
-    { ByShiftF10,   "Shift+F10" },
-    { ByMenuKey,    "context-menu key" },
-    { ByRightClick, "right-click on the entry" },
 };
+
+static const OpeningWay Openings[] = {
+    { ByShiftF10,   "ShiftF10" },
+    { ByMenuKey,    "ContextMenuKey" },
+    { ByRightClick, "RightClickOnTheEntry" },
+};
+
+static void PrintTo(const OpeningWay& row, std::ostream* out) { *out << row.name; }
 
 // Opens the popup menu; a right-click aims at the entry at this index.
 static testing::AssertionResult OpenPopup(Program& program, Opening way, int index, HWND& menu)
@@ -140,17 +117,17 @@ static const struct {
     { "Plain fixture",                            0,                 SW_SHOWNORMAL,    0,           true,   "Plain fixture" },
     { "Hidden fixture",                           0,                 SW_HIDE,          0,           false,  "" },
     { "Tool window fixture",                      WS_EX_TOOLWINDOW,  SW_SHOWNORMAL,    0,           false,  "" },
-    { "  Minimized fixture  ",                    0,                 SW_SHOWMINIMIZED, 0,           true,   "Minimized fixture" + std::string(MinimizedSuffix) },
-    { "  Maximized fixture  ",                    0,                 SW_SHOWMAXIMIZED, 0,           true,   "Maximized fixture" + std::string(MaximizedSuffix) },
+    { "  Minimized fixture  ",                    0,                 SW_SHOWMINIMIZED, 0,           true,   MinimizedLabel("Minimized fixture") },
+    { "  Maximized fixture  ",                    0,                 SW_SHOWMAXIMIZED, 0,           true,   MaximizedLabel("Maximized fixture") },
     { OwnTitle,                                   0,                 SW_SHOWNORMAL,    0,           false,  "" },
     { "liste de fen\xEAtre active",               0,                 SW_SHOWNORMAL,    0,           true,   "liste de fen\xEAtre active" },
-    { std::string(" ") + OwnTitle + " ",          0,                 SW_SHOWNORMAL,    0,           true,   OwnTitle },
+    { " " + OwnTitle + " ",                       0,                 SW_SHOWNORMAL,    0,           true,   OwnTitle },
     { "",                                         0,                 SW_SHOWNORMAL,    0,           false,  "" },
     // Tested untrimmed, so not empty: listed with an empty label, or the state word alone.
     { "   ",                                      0,                 SW_SHOWNORMAL,    0,           true,   "" },
-    { "  ",                                       0,                 SW_SHOWMINIMIZED, 0,           true,   MinimizedSuffix },
+    { "  ",                                       0,                 SW_SHOWMINIMIZED, 0,           true,   MinimizedLabel("") },
     // Both state bits: the maximized word wins.
-    { "  Both states  ",                          0,                 SW_SHOWMINIMIZED, WS_MAXIMIZE, true,   "Both states" + std::string(MaximizedSuffix) },
+    { "  Both states  ",                          0,                 SW_SHOWMINIMIZED, WS_MAXIMIZE, true,   MaximizedLabel("Both states") },
     { "\tTabs stay\t",                            0,                 SW_SHOWNORMAL,    0,           true,   "\tTabs stay\t" },
     { "Line one\nline two",                       0,                 SW_SHOWNORMAL,    0,           true,   "Line one\nline two" },
     { LongTitle,                                  0,                 SW_SHOWNORMAL,    0,           true,   std::string(249, 'A') },
@@ -286,39 +263,38 @@ static testing::AssertionResult PressSwitch(Program& program, SwitchWay way)
 {
     if (way == ByEnter)
         return PressKey(program.main, VK_RETURN);
-    if (way == ByClickingTheButton) {
-        testing::AssertionResult foreground = MakeForeground(program.main);
-        return foreground ? Click(CentreOf(Control(program, SwitchId))) : foreground;
-    }
-    testing::AssertionResult pressed = PressKey(program.main, VK_TAB);
-    if (!pressed)
-        return pressed;
-    if (!WaitUntil([&] { return FocusedControlId(program) == SwitchId; }))
-        return testing::AssertionFailure() << "Tab from the list focused control " << FocusedControlId(program)
-                                           << ", not the switch button";
-    return PressKey(program.main, VK_SPACE);
+    if (way == ByClickingTheButton)
+        return ClickControl(program, SwitchId);
+    testing::AssertionResult focused = TabToControl(program, 1, SwitchId);   // from the list
+    return focused ? PressKey(program.main, VK_SPACE) : focused;
 }
 
-static const struct {
+struct SwitchCase {
     const char* name;
     SwitchWay way;
     int show;          // the target's state before the switch
     bool zoomed;       // its state after: never minimized, maximized only if it was
-} SwitchCases[] = {
-    /* name                          way                   show              zoomed after */
-    { "Enter, normal window",        ByEnter,              SW_SHOWNORMAL,    false },
-    { "Enter, minimized window",     ByEnter,              SW_SHOWMINIMIZED, false },
-    { "Enter, maximized window",     ByEnter,              SW_SHOWMAXIMIZED, true },
-    { "button clicked, minimized",   ByClickingTheButton,  SW_SHOWMINIMIZED, false },
-    { "Space on the button, normal", BySpaceOnTheButton,   SW_SHOWNORMAL,    false },
 };
 
-static void SwitchTo(const char* name, SwitchWay way, int show, bool zoomed)
+static const SwitchCase SwitchCases[] = {
+    /* name                                way                   show              zoomed after */
+    { "EnterOnANormalWindow",              ByEnter,              SW_SHOWNORMAL,    false },
+    { "EnterOnAMinimizedWindow",           ByEnter,              SW_SHOWMINIMIZED, false },
+    { "EnterOnAMaximizedWindow",           ByEnter,              SW_SHOWMAXIMIZED, true },
+    { "ButtonClickedOnAMinimizedWindow",   ByClickingTheButton,  SW_SHOWMINIMIZED, false },
+    { "SpaceOnTheButtonOnANormalWindow",   BySpaceOnTheButton,   SW_SHOWNORMAL,    false },
+};
+
+static void PrintTo(const SwitchCase& row, std::ostream* out) { *out << row.name; }
+
+class Switching : public testing::TestWithParam<SwitchCase> {};
+
+TEST_P(Switching, BringsTheSelectedWindowForwardRestoredAndEnds)
 {
-    SCOPED_TRACE(name);
+    const SwitchCase& row = GetParam();
     FixtureOptions target;
     target.title = "Switching target";
-    target.show = show;
+    target.show = row.show;
     Fixture fixture, cover;
     ASSERT_TRUE(OpenFixture(fixture, target));
     ASSERT_TRUE(OpenFixture(cover, { "Fixture above the target" }));   // so that the target is not item 0
@@ -326,23 +302,19 @@ static void SwitchTo(const char* name, SwitchWay way, int show, bool zoomed)
     ASSERT_TRUE(LaunchReady(program));
     int at = IndexOf(ListItems(Control(program, ListId)), fixture.window);
     ASSERT_GT(at, 0) << "the target should be listed below the cover";
-    ASSERT_TRUE(SelectIndex(program, at));
+    ASSERT_TRUE(SelectWindow(program, fixture.window));
 
-    ASSERT_TRUE(PressSwitch(program, way));
+    ASSERT_TRUE(PressSwitch(program, row.way));
     EXPECT_TRUE(EndedCleanly(program));
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == fixture.window; }))
         << "the foreground is " << GetForegroundWindow() << " [" << WindowText(GetForegroundWindow())
         << "], not the target " << fixture.window;
     EXPECT_FALSE(IsIconic(fixture.window)) << "the target is still minimized";
-    EXPECT_EQ(IsZoomed(fixture.window) != FALSE, zoomed);
+    EXPECT_EQ(IsZoomed(fixture.window) != FALSE, row.zoomed);
     EXPECT_FALSE(IsIconic(cover.window));
 }
 
-TEST(Switching, BringsTheSelectedWindowForwardRestoredAndEnds)
-{
-    for (const auto& row : SwitchCases)
-        SwitchTo(row.name, row.way, row.show, row.zoomed);
-}
+INSTANTIATE_TEST_SUITE_P(Ways, Switching, testing::ValuesIn(SwitchCases), RowName());
 
 TEST(Switching, EnterOnAWindowClosedSinceTheRefreshJustEnds)
 {
@@ -354,7 +326,7 @@ TEST(Switching, EnterOnAWindowClosedSinceTheRefreshJustEnds)
     HWND list = Control(program, ListId);
     int at = IndexOf(ListItems(list), gone.window);
     ASSERT_GT(at, 0);
-    ASSERT_TRUE(SelectIndex(program, at));
+    ASSERT_TRUE(SelectWindow(program, gone.window));
     AskFixtureToClose(gone);
     ASSERT_TRUE(WaitUntil([&] { return FixtureGone(gone); }));
     ASSERT_EQ(IndexOf(ListItems(list), gone.window), at) << "the list changed without a refresh";
@@ -371,109 +343,119 @@ TEST(Switching, EnterOnAWindowClosedSinceTheRefreshJustEnds)
 
 static testing::AssertionResult PressMinimizeAll(Program& program, bool click)
 {
-    if (click) {
-        testing::AssertionResult foreground = MakeForeground(program.main);
-        return foreground ? Click(CentreOf(Control(program, MinimizeAllId))) : foreground;
-    }
-    for (int tab = 0; tab < 2; tab++) {
-        testing::AssertionResult pressed = PressKey(program.main, VK_TAB);
-        if (!pressed)
-            return pressed;
-    }
-    if (!WaitUntil([&] { return FocusedControlId(program) == MinimizeAllId; }))
-        return testing::AssertionFailure() << "two Tabs from the list focused control " << FocusedControlId(program)
-                                           << ", not the minimize-all button";
-    return PressKey(program.main, VK_SPACE);
+    if (click)
+        return ClickControl(program, MinimizeAllId);
+    testing::AssertionResult focused = TabToControl(program, 2, MinimizeAllId);   // from the list
+    return focused ? PressKey(program.main, VK_SPACE) : focused;
 }
 
-TEST(MinimizeAll, MinimizesTheListedWindowsOnlyAndEnds)
+struct MinimizeAllWay {
+    const char* name;
+    bool click;        // else Space on the focused button
+};
+
+static const MinimizeAllWay MinimizeAllWays[] = {
+    { "ButtonClicked",     true },
+    { "SpaceOnTheButton",  false },
+};
+
+static void PrintTo(const MinimizeAllWay& row, std::ostream* out) { *out << row.name; }
+
+class MinimizeAll : public testing::TestWithParam<MinimizeAllWay> {};
+
+TEST_P(MinimizeAll, MinimizesTheListedWindowsOnlyAndEnds)
 {
-    for (bool click : { true, false }) {
-        SCOPED_TRACE(click ? "button clicked" : "Space on the button");
-        Fixture normal, maximized, hidden, manager;
-        ASSERT_TRUE(OpenFixture(normal, { "Listed normal fixture" }));
-        FixtureOptions options;
-        options.title = "Listed maximized fixture";
-        options.show = SW_SHOWMAXIMIZED;
-        ASSERT_TRUE(OpenFixture(maximized, options));
-        options.title = "Hidden fixture";
-        options.show = SW_HIDE;
-        ASSERT_TRUE(OpenFixture(hidden, options));
-        // A tool window: not listed, yet noted as the program manager, which minimize all brings forward.
-        options.title = "PROGRAM manager";
-        options.show = SW_SHOWNORMAL;
-        options.exStyle = WS_EX_TOOLWINDOW;
-        ASSERT_TRUE(OpenFixture(manager, options));
-        Program program;
-        ASSERT_TRUE(LaunchReady(program));
-        std::vector<ListItem> items = ListItems(Control(program, ListId));
-        ASSERT_GE(IndexOf(items, normal.window), 0) << Labels(items);
-        ASSERT_GE(IndexOf(items, maximized.window), 0) << Labels(items);
-        Fixture late;   // after the last refresh: left alone
-        ASSERT_TRUE(OpenFixture(late, { "Fixture opened after start-up" }));
+    Fixture normal, maximized, hidden, manager;
+    ASSERT_TRUE(OpenFixture(normal, { "Listed normal fixture" }));
+    FixtureOptions options;
+    options.title = "Listed maximized fixture";
+    options.show = SW_SHOWMAXIMIZED;
+    ASSERT_TRUE(OpenFixture(maximized, options));
+    options.title = "Hidden fixture";
+    options.show = SW_HIDE;
+    ASSERT_TRUE(OpenFixture(hidden, options));
+    // A tool window: not listed, yet noted as the program manager, which minimize all brings forward.
+    options.title = "PROGRAM manager";
+    options.show = SW_SHOWNORMAL;
+    options.exStyle = WS_EX_TOOLWINDOW;
+    ASSERT_TRUE(OpenFixture(manager, options));
+    Program program;
+    ASSERT_TRUE(LaunchReady(program));
+    std::vector<ListItem> items = ListItems(Control(program, ListId));
+    ASSERT_GE(IndexOf(items, normal.window), 0) << Labels(items);
+    ASSERT_GE(IndexOf(items, maximized.window), 0) << Labels(items);
+    Fixture late;   // after the last refresh: left alone
+    ASSERT_TRUE(OpenFixture(late, { "Fixture opened after start-up" }));
 
-        ASSERT_TRUE(PressMinimizeAll(program, click));
-        EXPECT_TRUE(EndedCleanly(program));
-        EXPECT_TRUE(WaitUntil([&] { return IsIconic(normal.window) && IsIconic(maximized.window); }))
-            << "minimized: normal " << IsIconic(normal.window) << ", maximized " << IsIconic(maximized.window);
-        EXPECT_FALSE(IsIconic(manager.window)) << "the tool window was minimized";
-        EXPECT_FALSE(IsIconic(hidden.window)) << "the hidden window was minimized";
-        EXPECT_FALSE(IsWindowVisible(hidden.window)) << "the hidden window was shown";
-        EXPECT_FALSE(IsIconic(late.window)) << "a window opened after the refresh was minimized";
-        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == manager.window; }))
-            << "the foreground is " << GetForegroundWindow() << " [" << WindowText(GetForegroundWindow())
-            << "], not the program manager " << manager.window;
-    }
+    ASSERT_TRUE(PressMinimizeAll(program, GetParam().click));
+    EXPECT_TRUE(EndedCleanly(program));
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(normal.window) && IsIconic(maximized.window); }))
+        << "minimized: normal " << IsIconic(normal.window) << ", maximized " << IsIconic(maximized.window);
+    EXPECT_FALSE(IsIconic(manager.window)) << "the tool window was minimized";
+    EXPECT_FALSE(IsIconic(hidden.window)) << "the hidden window was minimized";
+    EXPECT_FALSE(IsWindowVisible(hidden.window)) << "the hidden window was shown";
+    EXPECT_FALSE(IsIconic(late.window)) << "a window opened after the refresh was minimized";
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == manager.window; }))
+        << "the foreground is " << GetForegroundWindow() << " [" << WindowText(GetForegroundWindow())
+        << "], not the program manager " << manager.window;
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, MinimizeAll, testing::ValuesIn(MinimizeAllWays), RowName());
 
 // ---- the popup menu ----
 
 static const DWORD Boxes = WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME;
 
-static const struct {
+struct MenuStateCase {
     const char* name;
     DWORD style;
     int show;
-    bool grayed[3];   // minimize (8), restore (9), maximize (10)
-} MenuStateCases[] = {
-    /* name                                 style                                                  show              8      9      10 */
-    { "overlapped window",                  WS_OVERLAPPEDWINDOW,                                   SW_SHOWNORMAL,    { false, false, false } },
-    { "dialog box",                         WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,    SW_SHOWNORMAL,    { true,  true,  true } },
-    // Restore follows the sizing border, not the minimized state.
-    { "minimize box only, minimized",       WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,              SW_SHOWMINIMIZED, { false, true,  true } },
-    { "sizing border only",                 WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,               SW_SHOWNORMAL,    { true,  false, true } },
-    { "maximize box only",                  WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX,              SW_SHOWNORMAL,    { true,  true,  false } },
+    bool grayed[3];   // the minimize, restore and maximize items
 };
 
-static const UINT PopupIds[] = { 8, 9, 10, 11, 6, 5 };
+static const MenuStateCase MenuStateCases[] = {
+    /* name                                 style                                                  show              min.   restore max. */
+    { "OverlappedWindow",                   WS_OVERLAPPEDWINDOW,                                   SW_SHOWNORMAL,    { false, false, false } },
+    { "DialogBox",                          WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,    SW_SHOWNORMAL,    { true,  true,  true } },
+    // Restore follows the sizing border, not the minimized state.
+    { "MinimizeBoxOnlyMinimized",           WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,              SW_SHOWMINIMIZED, { false, true,  true } },
+    { "SizingBorderOnly",                   WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,               SW_SHOWNORMAL,    { true,  false, true } },
+    { "MaximizeBoxOnly",                    WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX,              SW_SHOWNORMAL,    { true,  true,  false } },
+};
+
+static void PrintTo(const MenuStateCase& row, std::ostream* out) { *out << row.name; }
 
 static void CheckMenuStates(HWND menu, const bool (&grayed)[3])
 {
     std::vector<MenuItem> items;
     ASSERT_TRUE(ReadPopupMenu(menu, items)) << "the probe DLL did not answer";
-    ASSERT_EQ(items.size(), std::size(PopupIds));
+    ASSERT_EQ(items.size(), std::size(PopupCommands));
     for (size_t i = 0; i < items.size(); i++) {
         bool expected = i < 3 && grayed[i];
-        EXPECT_EQ(items[i].id, PopupIds[i]);
+        EXPECT_EQ(items[i].id, PopupCommands[i]);
         EXPECT_EQ((items[i].state & MFS_GRAYED) != 0, expected)
             << "item " << i + 1 << " (command " << items[i].id << ") expected " << (expected ? "grayed" : "enabled")
             << ", state " << Hex(items[i].state);
     }
 }
 
-static void CheckPopupStates(const char* name, DWORD style, int show, const bool (&grayed)[3])
+// Each window against each way of opening the menu, in a program of its own.
+class PopupMenu : public testing::TestWithParam<std::tuple<MenuStateCase, OpeningWay>> {};
+
+TEST_P(PopupMenu, WindowItemsFollowTheSelectedWindowsBoxesAndBorder)
 {
-    SCOPED_TRACE(name);
+    const MenuStateCase& row = std::get<0>(GetParam());
+    const OpeningWay& opening = std::get<1>(GetParam());
     FixtureOptions options;
     options.title = "Fixture for the popup states";
-    options.style = style;
-    options.show = show;
+    options.style = row.style;
+    options.show = row.show;
     Fixture target, decoy;
     ASSERT_TRUE(OpenFixture(target, options));
     // Above it, with the boxes it lacks: a menu read for the wrong window differs in every window item.
     FixtureOptions opposite;
     opposite.title = "Fixture with the opposite boxes";
-    opposite.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | (~style & Boxes);
+    opposite.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | (~row.style & Boxes);
     ASSERT_TRUE(OpenFixture(decoy, opposite));
     Program program;
     ASSERT_TRUE(LaunchReady(program));
@@ -481,31 +463,26 @@ static void CheckPopupStates(const char* name, DWORD style, int show, const bool
     int at = IndexOf(ListItems(list), target.window);
     ASSERT_GT(at, 0) << "the target should be listed below the decoy";
 
-    for (const auto& opening : Openings) {
-        SCOPED_TRACE(opening.name);
-        if (opening.way == ByRightClick) {
-            // From item 0, so that the click itself must select the entry.
-            ASSERT_TRUE(PressKey(program.main, VK_F5));
-            ASSERT_TRUE(WaitUntil([&] { return ListSelectedIndex(list) == 0; }));
-            at = IndexOf(ListItems(list), target.window);
-        } else {
-            ASSERT_TRUE(SelectIndex(program, at));
-        }
-        HWND menu = nullptr;
-        ASSERT_TRUE(OpenPopup(program, opening.way, at, menu));
-        EXPECT_EQ(ListSelectedIndex(list), at) << "the entry under the pointer is not the selected one";
-        CheckMenuStates(menu, grayed);
-        SendKey(VK_ESCAPE);
-        ASSERT_TRUE(WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); })) << "the menu stayed open";
-        ASSERT_TRUE(IsRunning(program));
+    if (opening.way == ByRightClick) {
+        // From item 0, where start-up leaves the selection, so that the click itself must select the entry.
+        ASSERT_TRUE(WaitUntil([&] { return ListSelectedIndex(list) == 0; }));
+    } else {
+        ASSERT_TRUE(SelectWindow(program, target.window));
     }
+    HWND menu = nullptr;
+    ASSERT_TRUE(OpenPopup(program, opening.way, at, menu));
+    EXPECT_EQ(ListSelectedIndex(list), at) << "the entry under the pointer is not the selected one";
+    CheckMenuStates(menu, row.grayed);
+    SendKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); })) << "the menu stayed open";
+    ASSERT_TRUE(IsRunning(program));
 }
 
-TEST(PopupMenu, WindowItemsFollowTheSelectedWindowsBoxesAndBorder)
-{
-    for (const auto& row : MenuStateCases)
-        CheckPopupStates(row.name, row.style, row.show, row.grayed);
-}
+INSTANTIATE_TEST_SUITE_P(Windows, PopupMenu,
+                         testing::Combine(testing::ValuesIn(MenuStateCases), testing::ValuesIn(Openings)),
+                         [](const testing::TestParamInfo<PopupMenu::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + "By" + std::get<1>(info.param).name;
+                         });
 
 TEST(PopupMenu, RightClickActsOnTheEntryUnderThePointer)
 {
@@ -521,7 +498,7 @@ TEST(PopupMenu, RightClickActsOnTheEntryUnderThePointer)
 
     HWND menu = nullptr;
     ASSERT_TRUE(OpenPopup(program, ByRightClick, at, menu));
-    ASSERT_TRUE(ChoosePopupItem(program, menu, 4));   // close
+    ASSERT_TRUE(ChoosePopupItem(program, menu, PopupPosition(CloseCommand)));
     EXPECT_TRUE(WaitUntil([&] { return FixtureGone(clicked); })) << "the right-clicked fixture did not close";
     EXPECT_EQ(first.closeRequests, 0) << "the fixture selected before the click was asked to close";
     EXPECT_TRUE(WaitForRebuiltList(list, clicked.window, nullptr));
@@ -530,75 +507,92 @@ TEST(PopupMenu, RightClickActsOnTheEntryUnderThePointer)
 
 // ---- the popup's window actions ----
 
-static const struct {
-    const char* name;
-    int position;       // in the popup menu, 1 for the first
-    int show;           // the target's state before
-    const char* suffix; // its label's state word after
-    bool iconic, zoomed;
-} ShowActionCases[] = {
-    /* name        position  show before       suffix after     iconic zoomed */
-    { "minimize",  1,        SW_SHOWNORMAL,    MinimizedSuffix, true,  false },
-    { "restore",   2,        SW_SHOWMINIMIZED, "",              false, false },
-    { "maximize",  3,        SW_SHOWNORMAL,    MaximizedSuffix, false, true },
-};
-
 // The target lies below a cover, so that the rebuild that follows the action moves the selection.
-static void OpenTargetAndProgram(Fixture& target, const FixtureOptions& options, Fixture& cover, Program& program,
-                                 int& at)
+static testing::AssertionResult OpenTargetAndProgram(Fixture& target, const FixtureOptions& options, Fixture& cover,
+                                                     Program& program, int& at)
 {
-    ASSERT_TRUE(OpenFixture(target, options));
-    ASSERT_TRUE(OpenFixture(cover, { "Fixture above the target" }));
-    ASSERT_TRUE(LaunchReady(program));
+    testing::AssertionResult done = OpenFixture(target, options);
+    if (done)
+        done = OpenFixture(cover, { "Fixture above the target" });
+    if (done)
+        done = LaunchReady(program);
+    if (!done)
+        return done;
     at = IndexOf(ListItems(Control(program, ListId)), target.window);
-    ASSERT_GT(at, 0) << "the target should be listed below the cover";
-    ASSERT_TRUE(SelectIndex(program, at));
+    if (at <= 0)
+        return testing::AssertionFailure() << "the target should be listed below the cover; it is item " << at;
+    return SelectWindow(program, target.window);
 }
 
-static void ShowAction(const char* name, int position, int show, const char* suffix, bool iconic, bool zoomed)
+struct ShowActionCase {
+    const char* name;
+    UINT command;       // the popup item chosen
+    int show;           // the target's state before
+    const char* word;   // its label's state word after, null for none
+    bool iconic, zoomed;
+};
+
+static const ShowActionCase ShowActionCases[] = {
+    /* name        command          show before       word after                        iconic zoomed */
+    { "Minimize",  MinimizeCommand, SW_SHOWNORMAL,    ExpectedTexts[MinimizedWordText], true,  false },
+    { "Restore",   RestoreCommand,  SW_SHOWMINIMIZED, nullptr,                          false, false },
+    { "Maximize",  MaximizeCommand, SW_SHOWNORMAL,    ExpectedTexts[MaximizedWordText], false, true },
+};
+
+static void PrintTo(const ShowActionCase& row, std::ostream* out) { *out << row.name; }
+
+class PopupActions : public testing::TestWithParam<ShowActionCase> {};
+
+TEST_P(PopupActions, ShowItemsActOnTheSelectedWindowThenTheListShowsItsState)
 {
-    SCOPED_TRACE(name);
+    const ShowActionCase& row = GetParam();
     FixtureOptions options;
     options.title = "Target of the popup";
-    options.show = show;
+    options.show = row.show;
     Fixture target, cover;
     Program program;
     int at = -1;
-    OpenTargetAndProgram(target, options, cover, program, at);
-    if (testing::Test::HasFatalFailure())
-        return;
+    ASSERT_TRUE(OpenTargetAndProgram(target, options, cover, program, at));
     HWND menu = nullptr;
     ASSERT_TRUE(OpenPopup(program, ByShiftF10, at, menu));
-    ASSERT_TRUE(ChoosePopupItem(program, menu, position));
-    std::string label = options.title + suffix;
+    ASSERT_TRUE(ChoosePopupItem(program, menu, PopupPosition(row.command)));
+    std::string label = row.word ? StateLabel(options.title, row.word) : options.title;
     EXPECT_TRUE(WaitForRebuiltList(Control(program, ListId), target.window, &label));
-    EXPECT_EQ(IsIconic(target.window) != FALSE, iconic);
-    EXPECT_EQ(IsZoomed(target.window) != FALSE, zoomed);
+    EXPECT_EQ(IsIconic(target.window) != FALSE, row.iconic);
+    EXPECT_EQ(IsZoomed(target.window) != FALSE, row.zoomed);
     EXPECT_FALSE(IsIconic(cover.window) || IsZoomed(cover.window)) << "the cover's state changed";
     EXPECT_TRUE(IsRunning(program)) << "the popup's window items do not end the program";
 }
 
-TEST(PopupActions, ShowItemsActOnTheSelectedWindowThenTheListShowsItsState)
-{
-    for (const auto& row : ShowActionCases)
-        ShowAction(row.name, row.position, row.show, row.suffix, row.iconic, row.zoomed);
-}
+INSTANTIATE_TEST_SUITE_P(Items, PopupActions, testing::ValuesIn(ShowActionCases), RowName());
 
-static void CloseAction(bool refuse)
+struct CloseActionCase {
+    const char* name;
+    bool refuse;        // the target answers WM_CLOSE without closing
+};
+
+static const CloseActionCase CloseActionCases[] = {
+    { "WindowThatCloses",   false },
+    { "WindowThatRefuses",  true },
+};
+
+static void PrintTo(const CloseActionCase& row, std::ostream* out) { *out << row.name; }
+
+class PopupClose : public testing::TestWithParam<CloseActionCase> {};
+
+TEST_P(PopupClose, AsksTheSelectedWindowThenTheListDropsItIfItClosed)
 {
-    SCOPED_TRACE(refuse ? "window that refuses" : "window that closes");
+    bool refuse = GetParam().refuse;
     FixtureOptions options;
     options.title = refuse ? "Target that refuses to close" : "Target that closes";
     options.refuseClose = refuse;
     Fixture target, cover;
     Program program;
     int at = -1;
-    OpenTargetAndProgram(target, options, cover, program, at);
-    if (testing::Test::HasFatalFailure())
-        return;
+    ASSERT_TRUE(OpenTargetAndProgram(target, options, cover, program, at));
     HWND menu = nullptr;
     ASSERT_TRUE(OpenPopup(program, ByShiftF10, at, menu));
-    ASSERT_TRUE(ChoosePopupItem(program, menu, 4));
+    ASSERT_TRUE(ChoosePopupItem(program, menu, PopupPosition(CloseCommand)));
     // Selection back on item 0 shows the rebuild; the refusing window is in it still.
     EXPECT_TRUE(WaitForRebuiltList(Control(program, ListId), target.window, refuse ? &options.title : nullptr));
     EXPECT_EQ(target.closeRequests, 1);
@@ -607,8 +601,4 @@ static void CloseAction(bool refuse)
     EXPECT_TRUE(IsRunning(program));
 }
 
-TEST(PopupActions, CloseAsksTheSelectedWindowThenTheListDropsItIfItClosed)
-{
-    CloseAction(false);
-    CloseAction(true);
-}
+INSTANTIATE_TEST_SUITE_P(Targets, PopupClose, testing::ValuesIn(CloseActionCases), RowName());

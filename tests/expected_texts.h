@@ -1,0 +1,46 @@
+// The twelve interface texts as a reader expects them by default, shared by the unit tests and the
+// end-to-end cases: French, as the Windows-1252 bytes the program shows. The program keeps its own copy.
+#pragma once
+#include <string>
+
+// In the order the window shows them: the title, the buttons left to right, the popup menu's items top
+// to bottom, the two state words.
+enum ExpectedText {
+    TitleText, SwitchText, MinimizeAllText, CancelText,
+    MinimizeItemText, RestoreItemText, MaximizeItemText, CloseItemText, RefreshItemText, InfoItemText,
+    MinimizedWordText, MaximizedWordText,
+    TextCount
+};
+const int PopupItemCount = InfoItemText - MinimizeItemText + 1;
+
+// Literals are split after each escape so that no letter joins the hex digits.
+inline const char* const ExpectedTexts[TextCount] = {
+    "Liste de fen\xEA" "tre active", "Basculer vers (Entr\xE9" "e)", "Tout r\xE9" "duire", "Annuler (Echap)",
+    "R\xE9" "duire", "Restaurer", "Maximiser", "Fermer", "Actualiser", "Info",
+    "R\xE9" "duit", "Maximis\xE9",
+};
+
+// For failure messages.
+inline const char* const TextNames[TextCount] = {
+    "window title", "switch button", "minimize-all button", "cancel button",
+    "minimize item", "restore item", "maximize item", "close item", "refresh item", "info item",
+    "minimized word", "maximized word",
+};
+
+// A popup item's caption: its text, and after the refresh item's its key.
+inline const char RefreshKey[] = "\tF5";
+inline std::string PopupCaption(int item, const std::string& text)
+{
+    return item == RefreshItemText ? text + RefreshKey : text;
+}
+
+// A minimized or maximized window's label: the trimmed title, then its state word.
+inline std::string StateLabel(const std::string& title, const std::string& word) { return title + " - " + word; }
+inline std::string MinimizedLabel(const std::string& title)
+{
+    return StateLabel(title, ExpectedTexts[MinimizedWordText]);
+}
+inline std::string MaximizedLabel(const std::string& title)
+{
+    return StateLabel(title, ExpectedTexts[MaximizedWordText]);
+}
