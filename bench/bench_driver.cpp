@@ -505,7 +505,9 @@ static void BenchStartup()
                 Process process;
                 HWND window;
                 Start start = StartAndWatch(subject, process, window);
-                End(process, window);
+                // Wine's taskmgr.exe faults in its own window walk when asked to close beside thousands of
+                // windows, and Wine prints a crash report for each time: the peer is ended outright.
+                End(process, subject == Peer ? nullptr : window);
                 if (run < 0)
                     continue;
                 // Keep the runs paired: a missing moment stays as 0 and drops out of ratios and summaries.

@@ -52,7 +52,7 @@ trap 'exit 130' INT TERM
 
 start_xvfb
 log "display $DISPLAY, prefix $WINEPREFIX"
-[ -e "$WINEPREFIX/.brindelle-prefix" ] || log "creating the Wine prefix (the first time takes a while)"
+bash scripts/wine-prefix.sh --check || log "preparing the Wine prefix (the first time takes a while)"
 bash scripts/wine-prefix.sh </dev/null >/dev/null 2>&1
 # One wineserver for the whole run, and the desktop started before anything is timed.
 wineserver -p </dev/null >/dev/null 2>&1

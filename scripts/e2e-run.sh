@@ -25,6 +25,7 @@ export WINEPREFIX=${E2E_WINEPREFIX:-$build/e2e/wineprefix}
 # The cases expect the Windows-1252 code page, which Wine takes from the C locale.
 export LC_ALL=C LANG=C
 source "$root/scripts/wine-env.sh"
+source "$root/scripts/xvfb.sh"
 
 log() { echo "e2e: $*" >&2; }
 
@@ -35,14 +36,7 @@ stop_session() {
     source "$session/env"
     wineserver -k >/dev/null 2>&1 || true
     timeout 20 wineserver -w >/dev/null 2>&1 || true
-    if [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null; then
-      # Gone before the caller goes on, so that nothing of the session outlives it.
-      # (An ended Xvfb may linger as a zombie where nothing reaps orphans: that counts as gone.) A busy
-      # one can take seconds to act on the request; after five it is ended outright.
-      xvfb_alive() { [ -e "/proc/$XVFB_PID" ] && ! grep -qs '^State:[[:space:]]*Z' "/proc/$XVFB_PID/status"; }
-      for _ in $(seq 50); do xvfb_alive || break; sleep 0.1; done
-      xvfb_alive && kill -9 "$XVFB_PID" 2>/dev/null
-    fi
+    stop_xvfb
   fi
   if [ -f "$session/watchdog.pid" ]; then
     local watchdog
@@ -58,26 +52,15 @@ start_session() {
   local owner=$1
   stop_session
   mkdir -p "$session"
-  local fifo=$session/displayfd
-  mkfifo "$fifo"
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" </dev/null >"$session/xvfb.log" 2>&1 &
-  local xvfb=$!
-  local display=
-  read -r -t 20 display <"$fifo"
-  rm -f "$fifo"
-  if [ -z "$display" ]; then
-    log "Xvfb did not start (see $session/xvfb.log)"
-    kill "$xvfb" 2>/dev/null
-    return 1
-  fi
-  export DISPLAY=:$display
-  printf 'export DISPLAY=%q XVFB_PID=%q WINEPREFIX=%q\n' "$DISPLAY" "$xvfb" "$WINEPREFIX" >"$session/env"
+  # In a session of its own, detached from the caller: the display outlives the ctest step that starts it.
+  start_xvfb --setsid --log "$session/xvfb.log" || return 1
+  printf 'export DISPLAY=%q XVFB_PID=%q WINEPREFIX=%q\n' "$DISPLAY" "$XVFB_PID" "$WINEPREFIX" >"$session/env"
   # Detached from the caller's output, or ctest would wait for it as for the test itself.
   setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; exec bash "$2" stop' watchdog "$owner" \
     "${BASH_SOURCE[0]}" </dev/null >/dev/null 2>&1 &
   echo $! >"$session/watchdog.pid"
-  if [ ! -e "$WINEPREFIX/.brindelle-prefix" ]; then
-    log "creating the Wine prefix $WINEPREFIX"
+  if ! bash "$root/scripts/wine-prefix.sh" --check; then
+    log "preparing the Wine prefix $WINEPREFIX"
   fi
   if ! bash "$root/scripts/wine-prefix.sh" </dev/null >>"$session/wine.log" 2>&1; then
     log "could not create the Wine prefix (see $session/wine.log)"

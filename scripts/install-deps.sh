@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on a fresh Debian machine: MinGW-w64 i686, Wine 32-bit, Xvfb, sanitizer runtimes.
+# Installs what building and testing need on a fresh Debian machine: MinGW-w64 i686, Wine 32-bit with its
+# fonts, Xvfb, sanitizer runtimes.
 set -euo pipefail
 
 need=()
@@ -10,7 +11,8 @@ command -v cmake >/dev/null 2>&1 || need+=(cmake)
 command -v clang++ >/dev/null 2>&1 || need+=(clang)
 command -v valgrind >/dev/null 2>&1 || need+=(valgrind)
 command -v zip >/dev/null 2>&1 || need+=(zip)
-[ -e /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+# Marlett (the caption buttons) and Tahoma, copied into each Wine prefix by scripts/wine-prefix.sh.
+[ -e /usr/share/wine/fonts/marlett.ttf ] || need+=(fonts-wine)
 [ -e /usr/src/googletest/CMakeLists.txt ] || [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev googletest)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
 wine_ok=1

@@ -1,22 +1,43 @@
 #!/usr/bin/env bash
-# Builds the release: the stripped brindelle.exe, out/brindelle-0.2.zip with it and the user README,
-# and the zip's SHA-256 in out/brindelle-0.2.zip.sha256.
+# Builds the release of the current commit: out/brindelle.exe, out/brindelle-VERSION.zip with it and the
+# user README, and their SHA-256 sums (VERSION is the one in project() in CMakeLists.txt).
+# The same commit gives the same bytes wherever it is built: the exe carries no time stamp, and the zip's
+# file times are the last commit's (SOURCE_DATE_EPOCH, when not given), its order and modes fixed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+log() { echo "release.sh: $*" >&2; }
+
 bash scripts/install-deps.sh
-bash scripts/build.sh win32 >/dev/null
+log "building brindelle.exe in build/win32"
+bash scripts/build.sh win32 brindelle >/dev/null
+version=$(cat build/win32/version.txt)
+[ -n "$version" ] || { log "no version in build/win32/version.txt"; exit 1; }
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+[ -z "$(git status --porcelain --untracked-files=no 2>/dev/null)" ] ||
+  log "warning: uncommitted changes; this release is not that of commit $(git rev-parse --short HEAD)"
+
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-mkdir -p out
+# The exe is linked stripped already (-s): strip would only write a new time stamp into it.
 cp build/win32/brindelle.exe "$stage/brindelle.exe"
-i686-w64-mingw32-strip "$stage/brindelle.exe"
-cp docs/USER-README.txt "$stage/README.txt"
-printf '\nThis release: brindelle.exe, %s bytes, SHA-256 %s\n' "$(stat -c %s "$stage/brindelle.exe")" \
-  "$(sha256sum "$stage/brindelle.exe" | cut -d' ' -f1)" >>"$stage/README.txt"
-rm -f out/brindelle-0.2.zip
-(cd "$stage" && TZ=UTC touch -t 202612220000 brindelle.exe README.txt && zip -qX -9 "$root/out/brindelle-0.2.zip" brindelle.exe README.txt)
+# CR LF line ends, which every Notepad shows as lines.
+{
+  sed -e 's/\r$//' -e "s/@VERSION@/$version/g" docs/USER-README.txt
+  printf '\nThis release: brindelle.exe, %s bytes, SHA-256 %s\n' "$(stat -c %s "$stage/brindelle.exe")" \
+    "$(sha256sum "$stage/brindelle.exe" | cut -d' ' -f1)"
+} | sed 's/$/\r/' >"$stage/README.txt"
+chmod 0755 "$stage/brindelle.exe"
+chmod 0644 "$stage/README.txt"
+# Zip keeps local times: in UTC they are the commit's on every machine. -X leaves out the owner and the
+# extra time fields; the files go in the order named.
+export TZ=UTC
+touch -d "@$SOURCE_DATE_EPOCH" "$stage/brindelle.exe" "$stage/README.txt"
+zip_name=brindelle-$version.zip
+mkdir -p out
+rm -f "out/$zip_name"
+(cd "$stage" && zip -q -X -9 "$root/out/$zip_name" brindelle.exe README.txt)
 cp "$stage/brindelle.exe" out/brindelle.exe
-(cd out && sha256sum brindelle-0.2.zip > brindelle-0.2.zip.sha256 && sha256sum brindelle.exe > brindelle.exe.sha256)
-echo "out/brindelle.exe: $(stat -c %s out/brindelle.exe) bytes"
-cat out/brindelle-0.2.zip.sha256
+(cd out && sha256sum "$zip_name" >"$zip_name.sha256" && sha256sum brindelle.exe >brindelle.exe.sha256)
+echo "out/brindelle.exe: $(stat -c %s out/brindelle.exe) bytes, SHA-256 $(cut -d' ' -f1 out/brindelle.exe.sha256)"
+echo "out/$zip_name: SHA-256 $(cut -d' ' -f1 "out/$zip_name.sha256")"

@@ -5,14 +5,21 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+log() { echo "run.sh: $*" >&2; }
 bash scripts/install-deps.sh
-bash scripts/build.sh win32 >/dev/null
+# The first build takes a while: its progress goes to stderr, beside the program's own output.
+log "building brindelle.exe and the demo windows in build/win32"
+bash scripts/build.sh win32 brindelle demo_windows >&2
 source scripts/wine-env.sh
 source scripts/xvfb.sh
 exe=build/win32/brindelle.exe
+prefix() {
+  bash scripts/wine-prefix.sh --check || log "preparing the Wine prefix $WINEPREFIX (the first time takes a while)"
+  bash scripts/wine-prefix.sh
+}
 
 if [ -n "${DISPLAY:-}" ]; then
-  bash scripts/wine-prefix.sh
+  prefix
   exec wine "$exe" "$@"
 fi
 
@@ -20,7 +27,8 @@ shot=${SCREENSHOT:-$root/build/screenshot.png}
 cleanup() { wineserver -k 2>/dev/null || true; stop_xvfb; }
 trap cleanup EXIT
 start_xvfb
-bash scripts/wine-prefix.sh
+log "running on the virtual display $DISPLAY beside a few demo windows"
+prefix
 demo_out=$(mktemp)
 wine build/win32/demo_windows.exe open >"$demo_out" 2>/dev/null &
 for _ in $(seq 100); do grep -q ready "$demo_out" && break; sleep 0.1; done

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "brindelle_version.h"
+
 inline std::string Windows1252(const std::string& utf8)
 {
     std::string out;
@@ -17,7 +19,7 @@ inline std::string Windows1252(const std::string& utf8)
 }
 
 inline const char* const ExpectedHelpLines[] = {
-    "Brindelle 0.2",
+    "Brindelle " BRINDELLE_VERSION,
     "Cet utilitaire énumère les application actives et permet de les mettre au premier plan.",
     "Il est possible de traduire les éléments en passant des paramètres à l'éxécution de l'utilitaire.",
     "Les paramètres sont regroupé par thème grâce à des parenthèses.",

@@ -3,12 +3,13 @@
 
 #include <string>
 
+#include "brindelle_version.h"
 #include "app/settings.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 #include "ui/text_format.h"
 
-static const char ProgramVersion[] = "Brindelle 0.2";
+static const char ProgramVersion[] = "Brindelle " BRINDELLE_VERSION;
 
 static const char HelpText[] =
     "%1%\r\n"

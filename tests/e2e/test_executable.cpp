@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "brindelle_version.h"
+
 static std::vector<char> FileBytes(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -91,7 +93,7 @@ TEST(Executable, CarriesTheCommonControlsManifestAndItsVersion)
     } Strings[] = {
         /* name              value */
         { "ProductName",     "Brindelle" },
-        { "ProductVersion",  "0.2" },
+        { "ProductVersion",  BRINDELLE_VERSION },
     };
     for (const auto& row : Strings) {
         char* value = nullptr;
