@@ -14,14 +14,20 @@
 # ctest leaves no Xvfb or Wine process behind.
 #
 # Environment: E2E_BUILD (default build/win32), E2E_DRIVER and E2E_EXE (default inside E2E_BUILD),
-# E2E_WINEPREFIX (default $E2E_BUILD/e2e/wineprefix), E2E_RUN_TIMEOUT seconds for one driver run (default 900).
+# E2E_WINEPREFIX (default $E2E_BUILD/e2e/wineprefix), E2E_RUN_TIMEOUT seconds for one driver run (default 900),
+# E2E_DPI (default 96): the screen's DPI. `E2E_DPI=144 scripts/e2e-run.sh` runs the HighDpi suite in a prefix
+# whose screen is at 144 DPI; without a filter, a run at 96 DPI runs every suite but that one.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${E2E_BUILD:-$root/build/win32}
 driver=${E2E_DRIVER:-$build/tests/e2e/brindelle_e2e.exe}
 exe=${E2E_EXE:-$build/brindelle.exe}
-session=$build/e2e/session
-export WINEPREFIX=${E2E_WINEPREFIX:-$build/e2e/wineprefix}
+# A scaled screen has a prefix and a session of its own; its suite is HighDpi, which the other runs leave out.
+export BRINDELLE_DPI=${E2E_DPI:-96}
+scaled=
+[ "$BRINDELLE_DPI" = 96 ] || scaled=$BRINDELLE_DPI
+session=$build/e2e/session${scaled:+-${scaled}dpi}
+export WINEPREFIX=${E2E_WINEPREFIX:-$build/e2e/wineprefix${scaled:+-${scaled}dpi}}
 # The cases expect the Windows-1252 code page, which Wine takes from the C locale.
 export LC_ALL=C LANG=C
 source "$root/scripts/wine-env.sh"
@@ -128,6 +134,9 @@ case $mode in
     trap stop_session EXIT
     trap 'exit 130' INT TERM
     start_session "$$" || exit 1
+    if [[ " $* " != *" --gtest_filter="* ]]; then
+      if [ -n "$scaled" ]; then set -- --gtest_filter='HighDpi.*' "$@"; else set -- --gtest_filter='-HighDpi.*' "$@"; fi
+    fi
     run_driver "$@" </dev/null
     exit $?
     ;;

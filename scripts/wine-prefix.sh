@@ -3,6 +3,7 @@
 # Windows), no crash debugger (a crash ends the program instead of waiting forever), and Wine's own fonts
 # from fonts-wine in its Fonts folder, the one place Wine finds them: Marlett draws the caption buttons
 # (without it they read as letters) and Tahoma is the dialog font. Needs a display in DISPLAY.
+# BRINDELLE_DPI (default 96) sets the screen's DPI, for a prefix that stands for a scaled screen.
 #
 #   scripts/wine-prefix.sh           creates the prefix, or brings one made by an older version up to date
 #   scripts/wine-prefix.sh --check   exits 0 when the prefix is up to date, 1 when the above has work to do
@@ -10,8 +11,9 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 # The stamp holds the layout's version: raise it with every change below, and older prefixes follow.
 layout=2
+dpi=${BRINDELLE_DPI:-96}
 stamp="$WINEPREFIX/.brindelle-prefix"
-up_to_date() { [ "$(cat "$stamp" 2>/dev/null)" = "$layout" ]; }
+up_to_date() { [ "$(cat "$stamp" 2>/dev/null)" = "$layout $dpi" ]; }
 if [ "${1:-}" = --check ]; then
   up_to_date
   exit
@@ -27,8 +29,12 @@ for key in 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
   wine reg add "$key" /v Debugger /d '' /f >/dev/null 2>&1 || true
   wine reg add "$key" /v Auto /d 0 /f >/dev/null 2>&1 || true
 done
+# Programs read the DPI from both keys: GetDeviceCaps(LOGPIXELSY), and the size of the stock fonts.
+for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+  wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+done
 fonts=$WINEPREFIX/drive_c/windows/Fonts
 mkdir -p "$fonts"
 cp /usr/share/wine/fonts/*.ttf "$fonts/"
 wineserver -w
-echo "$layout" >"$stamp"
+echo "$layout $dpi" >"$stamp"

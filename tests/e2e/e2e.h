@@ -160,8 +160,13 @@ struct FontReading {
     bool richEdit = false;       // the class is a rich edit's; then its default character format:
     std::string charFormatFace;
     int charFormatTwips = 0;
+    int dpi = 0;                 // the screen's, as the program sees it
+    SIZE text = {};              // the control's text measured with its font
+    SIZE client = {};
 };
 bool ReadControlFont(HWND control, FontReading& reading);
+// The control's text, in its own font, fits inside it with a few pixels to spare on each side.
+testing::AssertionResult CaptionFits(HWND control);
 HWND VisiblePopupMenu(DWORD processId);      // the process's open popup menu window, or 0
 uint32_t HandleOf(HWND window);              // as the list carries it in its item data
 std::string PageText(const Program& program); // the text page's content, CR LF line ends as it gives them

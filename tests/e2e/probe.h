@@ -26,4 +26,9 @@ struct ProbeFontRecord {
     uint32_t richEdit;          // non-zero when the window's class starts with "RichEdit"
     char charFormatFace[32];    // EM_GETCHARFORMAT with SCF_DEFAULT, rich edits only
     int32_t charFormatTwips;
+    int32_t dpi;                // GetDeviceCaps(LOGPIXELSY) of the screen, as the program sees it
+    int32_t textWidth;          // the window's text measured with its font (or the stock one), in pixels
+    int32_t textHeight;
+    int32_t clientWidth;        // GetClientRect
+    int32_t clientHeight;
 };

@@ -302,7 +302,23 @@ bool ReadControlFont(HWND control, FontReading& reading)
     reading.richEdit = record.richEdit != 0;
     reading.charFormatFace = record.charFormatFace;
     reading.charFormatTwips = record.charFormatTwips;
+    reading.dpi = record.dpi;
+    reading.text = { record.textWidth, record.textHeight };
+    reading.client = { record.clientWidth, record.clientHeight };
     return true;
+}
+
+testing::AssertionResult CaptionFits(HWND control)
+{
+    FontReading font;
+    if (!ReadControlFont(control, font))
+        return testing::AssertionFailure() << "the probe DLL did not answer";
+    const int margin = 3;   // a push button draws its frame and focus rectangle inside the client area
+    if (font.text.cx + 2 * margin > font.client.cx || font.text.cy > font.client.cy)
+        return testing::AssertionFailure() << "[" << WindowText(control) << "] takes " << font.text.cx << " x "
+                                           << font.text.cy << " pixels in a control of " << font.client.cx << " x "
+                                           << font.client.cy << " at " << font.dpi << " DPI";
+    return testing::AssertionSuccess() << font.text.cx << " of " << font.client.cx << " pixels";
 }
 
 uint32_t HandleOf(HWND window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }

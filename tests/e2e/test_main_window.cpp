@@ -87,6 +87,9 @@ TEST(MainWindow, FiveControlsWithTheirClassesStylesPlacesAndTexts)
         EXPECT_EQ(Hex(ExStyleOf(control)), Hex(exStyle));
         EXPECT_EQ(RectText(RectInParent(control)), RectText(row.rect));
         EXPECT_EQ(WindowText(control), row.text);
+        if (*row.text) {
+            EXPECT_TRUE(CaptionFits(control));
+        }
         FontReading font;
         bool read = ReadControlFont(control, font);
         EXPECT_TRUE(read) << "the probe DLL did not answer";
