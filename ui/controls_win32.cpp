@@ -68,6 +68,8 @@ static LRESULT OnMainCommand(WPARAM wParam, LPARAM lParam)
     return Report(lParam ? EventControl : EventCommand, LOWORD(wParam));
 }
 
+// Under Wine, a foreground taken away and handed back before this thread has handled the loss reaches
+// it as no change: no message at all, the window not activated again and the focus left where it was.
 static LRESULT OnMainActivate(HWND window, WPARAM wParam, LPARAM lParam)
 {
     if (LOWORD(wParam) == WA_INACTIVE)

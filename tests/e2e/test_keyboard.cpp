@@ -1,4 +1,5 @@
-// Keys on the list page: focus movement, Enter with nothing to switch to, and the popup menu.
+// Keys on the list page: focus movement, the focus when the window is activated again, Enter with
+// nothing to switch to, and the popup menu.
 #include "e2e.h"
 
 #include "../expected_texts.h"
@@ -36,6 +37,97 @@ TEST_P(Keyboard, TabAndShiftTabCycleThroughTheListPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Keyboard, testing::ValuesIn(TabCycles), RowName());
+
+// ---- the focus when the main window is activated again ----
+
+// Another window comes to the front, then the main window is brought back as a user does: by the
+// Alt+Tab-like SetForegroundWindow of another program, or by a click on its title bar.
+enum WayBack { ByForeground, ByTitleBarClick };
+
+// Right of the title, clear of the fixture, which covers the main window's left part.
+static POINT OnTitleBar(HWND window)
+{
+    RECT rect = WindowRectOf(window);
+    return { rect.right - 120, rect.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2 };
+}
+
+// The program's thread has handled losing the activation. Wine hands it the loss and the return as two
+// notifications, and drops both when the thread takes them only after the foreground is back: no message
+// comes, the window stays behind the other one and the focus stays where it was. No user is that quick
+// while the thread is idle, nor is the driver once it waits for this.
+static bool LostActivation(const Program& program)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(program.info.dwThreadId, &info) && info.hwndActive != program.main;
+}
+
+static const int TabOrder[] = { ListId, SwitchId, MinimizeAllId, CancelId };
+
+struct Reactivation {
+    const char* name;
+    int tabs;       // Tab presses from the list first, Shift+Tab presses when negative
+    WayBack way;
+    bool busy;      // the program's thread held from before the fixture comes forward until after the click
+};
+
+// The foreground handed back while the thread is busy is no row: Wine then activates nothing (above).
+static const Reactivation Reactivations[] = {
+    /* name                                          tabs  way              busy */
+    { "SwitchButtonAfterOneTabBackByTheForeground",   1,   ByForeground,    false },
+    { "SwitchButtonAfterTheWholeTabOrderByForeground", 5,  ByForeground,    false },
+    { "CancelButtonAfterShiftTabBackByTheForeground", -1,  ByForeground,    false },
+    { "SwitchButtonAfterOneTabBackByATitleBarClick",  1,   ByTitleBarClick, false },
+    { "MinimizeAllAfterTwoTabsBackByATitleBarClick",  2,   ByTitleBarClick, false },
+    { "TitleBarClickWhileTheThreadIsBusy",            1,   ByTitleBarClick, true },
+};
+
+static void PrintTo(const Reactivation& row, std::ostream* out) { *out << row.name; }
+
+class Reactivated : public testing::TestWithParam<Reactivation> {};
+
+TEST_P(Reactivated, OnTheListPageTheListTakesTheFocusFromAButton)
+{
+    const Reactivation& row = GetParam();
+    Fixture fixture;
+    ASSERT_TRUE(OpenFixture(fixture, { "Fixture in front of the program" }));
+    Program program;
+    ASSERT_TRUE(LaunchReady(program));
+    int presses = row.tabs < 0 ? -row.tabs : row.tabs;
+    for (int press = 1; press <= presses; press++) {
+        ASSERT_TRUE(PressKey(program.main, VK_TAB, row.tabs < 0 ? Shift : NoModifier));
+        int expected = TabOrder[(row.tabs < 0 ? 4 - press % 4 : press) % 4];
+        ASSERT_TRUE(WaitUntil([&] { return FocusedControlId(program) == expected; }))
+            << "after press " << press << " expected control " << expected << " focused, seen "
+            << FocusedControlId(program);
+    }
+    int focused = FocusedControlId(program);
+    POINT caption = OnTitleBar(program.main);
+    DWORD_PTR hit = 0;
+    SendMessageTimeoutA(program.main, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y), SMTO_ABORTIFHUNG,
+                        DefaultTimeoutMs, &hit);
+    ASSERT_EQ(hit, static_cast<DWORD_PTR>(HTCAPTION)) << "at " << caption.x << "," << caption.y;
+
+    if (row.busy) {
+        // Taken in order once the thread runs again: the loss of the activation, then the click.
+        ASSERT_NE(SuspendThread(program.info.hThread), static_cast<DWORD>(-1));
+        testing::AssertionResult given = MakeForeground(fixture.window);
+        if (given)
+            given = Click(caption);
+        ResumeThread(program.info.hThread);
+        ASSERT_TRUE(given);
+    } else {
+        ASSERT_TRUE(MakeForeground(fixture.window));
+        ASSERT_TRUE(WaitUntil([&] { return LostActivation(program); })) << "the main window stayed active";
+        ASSERT_TRUE(row.way == ByForeground ? MakeForeground(program.main) : Click(caption));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == program.main; }))
+        << "the main window did not come back to the foreground";
+    EXPECT_TRUE(WaitUntil([&] { return FocusedControlId(program) == ListId; }))
+        << "control " << FocusedControlId(program) << " has the focus, control " << focused << " had it before";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Reactivated, testing::ValuesIn(Reactivations), RowName());
 
 // Every window fails "styleHidden = all bits", so the list is empty.
 static const char EmptyListParameters[] = "\"\" \"\" \"\" \"\" \"0;4294967295\"";
