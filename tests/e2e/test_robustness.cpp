@@ -134,11 +134,12 @@ static bool WaitWhileProgressing(const std::function<bool()>& done, const std::f
     return true;
 }
 
-// The CPU time the process has used, kernel and user, in 100 ns units: it grows while the process works.
-static uint64_t CpuTimeOf(HANDLE process)
+// The CPU time a thread has used, kernel and user, in 100 ns units: it grows while the thread works.
+// A thread's, as Wine reads it from the system; for another process GetProcessTimes gives the caller's.
+static uint64_t CpuTimeOf(HANDLE thread)
 {
     FILETIME created, ended, kernel, user;
-    if (!GetProcessTimes(process, &created, &ended, &kernel, &user))
+    if (!GetThreadTimes(thread, &created, &ended, &kernel, &user))
         return 0;
     auto value = [](const FILETIME& time) {
         return static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
@@ -146,7 +147,8 @@ static uint64_t CpuTimeOf(HANDLE process)
     return value(kernel) + value(user);
 }
 
-static uint64_t CpuTimeOf(const Program& program) { return CpuTimeOf(program.info.hProcess); }
+// Its main thread's, which does the program's work.
+static uint64_t CpuTimeOf(const Program& program) { return CpuTimeOf(program.info.hThread); }
 
 static double SecondsSince(Clock::time_point start) { return MsSince(start) / 1000.0; }
 
@@ -420,6 +422,9 @@ static bool MainWindowShown(const Program& program)
     return main && ProcessOf(main) == program.info.dwProcessId && IsWindowVisible(main);
 }
 
+// A desktop is calm again once windows open fast on every try for CalmSpanMs on end.
+static const DWORD CalmSpanMs = 3000;
+
 // An ordinary window, opened and shown as a fixture is: how long it takes shows how busy the desktop is.
 static DWORD ProbeMs()
 {
@@ -459,7 +464,7 @@ TEST(ManyWindows, TenThousandAreListedAndTheLastIsSwitchedTo)
     bool started = WaitWhileProgressing([&] {
         return !IsRunning(program) || (MainWindowShown(program) && WaitForInputIdle(program.info.hProcess, 0) == 0);
     }, [&] { return CpuTimeOf(program); });
-    std::printf("[ start-up ] ready %.1f s after the start, %.1f s of CPU\n", SecondsSince(launched),
+    std::printf("[ start-up ] %s after %.1f s, %.1f s of CPU\n", started ? "ready" : "waited for", SecondsSince(launched),
                 CpuTimeOf(program) / 1e7);
     ASSERT_TRUE(started && IsRunning(program))
         << "the program " << (IsRunning(program) ? "stood still for " + std::to_string(StandstillMs) + " ms"
@@ -495,9 +500,12 @@ TEST(ManyWindows, TenThousandAreListedAndTheLastIsSwitchedTo)
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == target; }))
         << "expected [" << items[last].text << "] in the foreground, found [" << WindowText(GetForegroundWindow()) << "]";
     // The desktop takes a while to tear the windows down, as long as the machine makes it, and the next
-    // case wants it calm again: the host's windows gone while the desktop's own process still works,
-    // then the probe as fast as before the host began while it keeps getting faster.
-    HANDLE desktop = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, ProcessOf(GetDesktopWindow()));
+    // case wants it calm again: the host's windows gone while the desktop's own thread still works,
+    // then windows opening fast again while the probes keep getting faster. The work that the host's
+    // end sets off can begin a moment after it (a probe at once came back in 37 ms, the next one took
+    // 11 s): calm is every probe fast for CalmSpanMs on end.
+    DWORD desktopThread = GetWindowThreadProcessId(GetDesktopWindow(), nullptr);
+    HANDLE desktop = OpenThread(THREAD_QUERY_INFORMATION, FALSE, desktopThread);
     Clock::time_point ended = Clock::now();
     EndProgram(host);
     EXPECT_TRUE(WaitWhileProgressing([] { return !FindWindowA(HostClass, nullptr); },
@@ -505,17 +513,23 @@ TEST(ManyWindows, TenThousandAreListedAndTheLastIsSwitchedTo)
         << "the host's windows outlived it";
     if (desktop)
         CloseHandle(desktop);
-    DWORD probeMs = 0, fastestMs = MAXDWORD;
+    DWORD probeMs = 0, fastestMs = MAXDWORD, slowestMs = 0;
+    Clock::time_point fastSince = Clock::now();
     auto calm = [&] {
         probeMs = ProbeMs();
         fastestMs = std::min(fastestMs, probeMs);
-        return probeMs <= calmMs;
+        slowestMs = std::max(slowestMs, probeMs);
+        if (probeMs > calmMs)
+            fastSince = Clock::now();
+        return MsSince(fastSince) >= CalmSpanMs;
     };
     EXPECT_TRUE(WaitWhileProgressing(calm, [&] { return fastestMs; }))
-        << "the desktop stayed slow after the host ended: a window took " << fastestMs << " ms at best to open, not "
-        << calmMs << " ms";
-    std::printf("[ desktop  ] calm %.1f s after the host ended (a window opened in %lu ms, before the host %lu ms)\n",
-                SecondsSince(ended), static_cast<unsigned long>(probeMs), static_cast<unsigned long>(probeBeforeMs));
+        << "the desktop did not calm down after the host ended: the last window took " << probeMs
+        << " ms to open, the fastest " << fastestMs << " ms, and calm is " << calmMs << " ms for " << CalmSpanMs
+        << " ms on end";
+    std::printf("[ desktop  ] calm %.1f s after the host ended (the slowest window opened in %lu ms, before the host"
+                " %lu ms)\n", SecondsSince(ended), static_cast<unsigned long>(slowestMs),
+                static_cast<unsigned long>(probeBeforeMs));
 }
 
 // ---- hostile titles ----
