@@ -72,7 +72,7 @@ TEST(Executable, Win32GuiProgramThatImportsSystemLibrariesOnly)
 }
 
 // The exe is small only while the C++ exception runtime stays out of it: the library's std::string
-// alone would pull it in and grow the exe six-fold (app/lean_runtime.h keeps it out).
+// alone would pull it in and grow the exe to over 200 KB (app/lean_runtime.h keeps it out).
 static const size_t MaxExeBytes = 65536;
 
 TEST(Executable, StaysWithin64KBWithoutTheExceptionRuntime)
