@@ -3,9 +3,13 @@
 # and in a Wine prefix of their own, and cleans all of it up afterwards, also on failure or interrupt.
 #
 #   scripts/e2e-run.sh [gtest options]   build first (scripts/build.sh win32), then run every case, or some:
-#     scripts/e2e-run.sh --gtest_filter=Ending.*                      one suite
-#     scripts/e2e-run.sh --gtest_filter=Ending.EscapeOnTheListPage    one case
+#     scripts/e2e-run.sh --gtest_filter='PopupMenu.*'                 one suite
+#     scripts/e2e-run.sh --gtest_filter='Ending.*'                    a table's suite: its rows are Ways/Ending.*/...
+#     scripts/e2e-run.sh --gtest_filter='Ending.*/AltF4'              one row of it
+#     scripts/e2e-run.sh --gtest_filter=MainWindow.TitleFrameSizeAndPlace   one case
 #     scripts/e2e-run.sh --gtest_list_tests                           the names
+#   A pattern naming a suite also selects its table rows (Ending.* adds */Ending.*), and a filter that
+#   selects no case fails.
 #   ctest --test-dir build/win32 -R e2e --output-on-failure          the same through CTest, one test per suite;
 #     ctest -R 'e2e\.(session|Ending)' runs one suite (the session tests open and close the display and Wine).
 #

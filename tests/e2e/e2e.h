@@ -237,6 +237,7 @@ struct Fixture {
     HANDLE hangStarted = nullptr;
     HANDLE hangRelease = nullptr;
     std::atomic<int> closeRequests{0};   // WM_CLOSE received
+    std::atomic<bool> hung{false};       // not pumping: from HangFixture until its release or maxMs
     Fixture() = default;
     Fixture(const Fixture&) = delete;
     Fixture& operator=(const Fixture&) = delete;

@@ -18,8 +18,10 @@ static LRESULT CALLBACK FixtureProc(HWND window, UINT message, WPARAM wParam, LP
             DestroyWindow(window);
         return 0;
     case HangMessage:
+        fixture->hung = true;
         SetEvent(fixture->hangStarted);
         WaitForSingleObject(fixture->hangRelease, static_cast<DWORD>(wParam));
+        fixture->hung = false;
         return 0;
     case DestroyMessage:
         DestroyWindow(window);

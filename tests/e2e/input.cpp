@@ -75,20 +75,31 @@ static INPUT MouseInput(POINT screen, DWORD flags)
     return input;
 }
 
+// How long one move is given to show in GetCursorPos before it is made again.
+static const DWORD MoveRetryMs = 250;
+
 testing::AssertionResult MoveMouse(POINT screen)
 {
     // SetCursorPos moves the desktop's pointer for every process; the move event after it makes the
     // window under the pointer see it, as a user's hand would.
     // A step beside it first, so that a pointer already there still moves.
     SetCursorPos(screen.x + 1, screen.y + 1);
-    SetCursorPos(screen.x, screen.y);
-    INPUT move = MouseInput(screen, MOUSEEVENTF_MOVE);
-    SendInput(1, &move, sizeof move);
+    // Under CPU contention Wine can report the two warps out of order and leave the pointer on the
+    // side step, where nothing moves it again: the move is made again until the pointer is there.
     POINT at = {};
-    if (!WaitUntil([&] { return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }))
-        return testing::AssertionFailure() << "the pointer is at " << at.x << "," << at.y << ", not at " << screen.x
-                                           << "," << screen.y;
-    return testing::AssertionSuccess();
+    auto there = [&] { return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; };
+    DWORD start = GetTickCount();
+    int moves = 0;
+    do {
+        SetCursorPos(screen.x, screen.y);
+        INPUT move = MouseInput(screen, MOUSEEVENTF_MOVE);
+        SendInput(1, &move, sizeof move);
+        moves++;
+        if (WaitUntil(there, MoveRetryMs))
+            return testing::AssertionSuccess();
+    } while (GetTickCount() - start < DefaultTimeoutMs);
+    return testing::AssertionFailure() << "the pointer is at " << at.x << "," << at.y << ", not at " << screen.x << ","
+                                       << screen.y << ", after " << moves << " moves";
 }
 
 testing::AssertionResult Click(POINT screen, bool right)
@@ -192,14 +203,15 @@ static int HighlightedPosition(HWND menu)
 
 testing::AssertionResult ChoosePopupItem(const Program& program, HWND menu, int position)
 {
-    // One press at a time, each seen to move the highlight, so that no key is lost to a slow menu.
+    // One press at a time, each seen to move the highlight, so that no key is lost to a slow menu. A
+    // key pressed again too early would move it twice, and Enter would choose the item after.
     for (int presses = 0; HighlightedPosition(menu) != position; presses++) {
         int before = HighlightedPosition(menu);
         if (presses > 12)
             return testing::AssertionFailure() << "the down arrow never highlighted item " << position
                                                << " of the popup menu (item " << before << " is)";
         SendKey(VK_DOWN);
-        WaitUntil([&] { return HighlightedPosition(menu) != before; }, 2000);
+        WaitUntil([&] { return HighlightedPosition(menu) != before; });
     }
     SendKey(VK_RETURN);
     if (!WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); }))

@@ -1,7 +1,8 @@
 // The driver's entry point: its options, the checks that the desktop is the one the cases assume,
-// and the clean slate each case starts from.
+// the clean slate each case starts from, and a filter that selects nothing failing the run.
 #include "e2e.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,37 @@
 struct CleanSlate : testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override { EndStrayPrograms(); }
 };
+
+// A parameterised suite is named after its table ("Ways/Ending"): a pattern that names a suite also
+// selects its rows, so that --gtest_filter=Ending.* runs the Ending cases and -Ending.* leaves them out.
+// Patterns are separated by ':', and the negative ones follow the first '-'.
+static std::string WithTables(const std::string& patterns)
+{
+    std::vector<std::string> kept;
+    for (size_t start = 0; start < patterns.size();) {
+        size_t end = std::min(patterns.find(':', start), patterns.size());
+        std::string pattern = patterns.substr(start, end - start);
+        start = end + 1;
+        // "*..." already matches any table's name, and "Ways/Ending.*" names one.
+        bool suiteAlone = !pattern.empty() && pattern[0] != '*' &&
+                          pattern.substr(0, pattern.find('.')).find('/') == std::string::npos;
+        for (const std::string& each : { pattern, suiteAlone ? "*/" + pattern : std::string() })
+            if (!each.empty() && std::find(kept.begin(), kept.end(), each) == kept.end())
+                kept.push_back(each);
+    }
+    std::string joined;
+    for (const std::string& pattern : kept)
+        joined += (joined.empty() ? "" : ":") + pattern;
+    return joined;
+}
+
+static std::string WithParameterisedSuites(const std::string& filter)
+{
+    size_t negative = filter.find('-');
+    if (negative == std::string::npos)
+        return WithTables(filter);
+    return WithTables(filter.substr(0, negative)) + "-" + WithTables(filter.substr(negative + 1));
+}
 
 static std::string WindowsPath(std::string path)
 {
@@ -23,6 +55,7 @@ static std::string WindowsPath(std::string path)
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    GTEST_FLAG_SET(filter, WithParameterisedSuites(GTEST_FLAG_GET(filter)));
     SetExePath(DriverDirectory() + "\\..\\..\\brindelle.exe");
     for (int i = 1; i < argc; i++)
         if (!std::strncmp(argv[i], "--exe=", 6))
@@ -38,5 +71,13 @@ int main(int argc, char** argv)
         return 2;
     }
     testing::UnitTest::GetInstance()->listeners().Append(new CleanSlate);
-    return RUN_ALL_TESTS();
+    int failed = RUN_ALL_TESTS();
+    // Listing and --help run nothing and leave the start time at 0.
+    testing::UnitTest& run = *testing::UnitTest::GetInstance();
+    if (run.start_timestamp() != 0 && run.test_to_run_count() == 0) {
+        std::fprintf(stderr, "brindelle_e2e: the filter %s selects no case; --gtest_list_tests shows their names\n",
+                     GTEST_FLAG_GET(filter).c_str());
+        return 1;
+    }
+    return failed;
 }

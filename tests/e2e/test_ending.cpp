@@ -55,6 +55,8 @@ static const WayOut WaysOut[] = {
     { "SentClose",                SendClose },
 };
 
+static void PrintTo(const WayOut& row, std::ostream* out) { *out << row.name; }
+
 class Ending : public testing::TestWithParam<WayOut> {};
 
 TEST_P(Ending, EndsWithExitCodeZeroAndReleasesTheMutex)

@@ -1,4 +1,5 @@
-// The exe as shipped: a 32-bit GUI program that imports system DLLs only, with its manifest and version.
+// The exe as shipped: a 32-bit GUI program that imports system DLLs only, with its manifest and version,
+// within 64 KB.
 #include "e2e.h"
 
 #include <algorithm>
@@ -70,6 +71,20 @@ TEST(Executable, Win32GuiProgramThatImportsSystemLibrariesOnly)
     EXPECT_EQ(headers->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
     // One portable file: the C and C++ runtimes are linked in, so none of MinGW's DLLs is needed.
     EXPECT_EQ(Joined(ImportedLibraries(bytes, *headers)), "COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL UXTHEME.DLL");
+}
+
+// The exe is small only while the C++ exception runtime stays out of it: the library's std::string
+// alone would pull it in and grow the exe to over 200 KB (app/lean_runtime.h keeps it out).
+static const size_t MaxExeBytes = 65536;
+
+TEST(Executable, StaysWithin64KBWithoutTheExceptionRuntime)
+{
+    std::vector<char> bytes = FileBytes(ExePath());
+    ASSERT_FALSE(bytes.empty()) << "cannot read " << ExePath();
+    EXPECT_LE(bytes.size(), MaxExeBytes)
+        << ExePath() << " has grown to " << bytes.size() << " bytes, past 64 KB (" << MaxExeBytes
+        << " bytes): its small size depends on keeping the C++ exception runtime out of it (no exceptions, "
+        << "and app/lean_runtime.h force-included so that the library's std::string does not bring the unwinder in)";
 }
 
 TEST(Executable, CarriesTheCommonControlsManifestAndItsVersion)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <set>
 
 
@@ -109,16 +110,59 @@ static DWORD LongestStall(LoopWatch& watch, const Program& program)
     return std::max(watch.worstMs.load(), IsRunning(program) ? watch.pendingMs.load() : 0);
 }
 
+// ---- work that takes as long as the machine makes it ----
+
+// Work whose length grows with the machine's speed (ten thousand windows opened, a program starting up
+// among them, twenty instances started at once) is waited for while it moves, however slowly: until
+// done() holds, or its progress has stood still for StandstillMs.
+static const DWORD StandstillMs = 30000;
+static const DWORD ProgressPollMs = 500;
+
+static bool WaitWhileProgressing(const std::function<bool()>& done, const std::function<uint64_t()>& progress)
+{
+    uint64_t last = progress();
+    Clock::time_point moved = Clock::now();
+    while (!WaitUntil(done, ProgressPollMs)) {
+        uint64_t now = progress();
+        if (now != last) {
+            last = now;
+            moved = Clock::now();
+        } else if (MsSince(moved) >= StandstillMs) {
+            return done();
+        }
+    }
+    return true;
+}
+
+// The CPU time a thread has used, kernel and user, in 100 ns units: it grows while the thread works.
+// A thread's, as Wine reads it from the system; for another process GetProcessTimes gives the caller's.
+static uint64_t CpuTimeOf(HANDLE thread)
+{
+    FILETIME created, ended, kernel, user;
+    if (!GetThreadTimes(thread, &created, &ended, &kernel, &user))
+        return 0;
+    auto value = [](const FILETIME& time) {
+        return static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+    };
+    return value(kernel) + value(user);
+}
+
+// Its main thread's, which does the program's work.
+static uint64_t CpuTimeOf(const Program& program) { return CpuTimeOf(program.info.hThread); }
+
+static double SecondsSince(Clock::time_point start) { return MsSince(start) / 1000.0; }
+
 // ---- hung windows ----
 
 // A fixture that stops pumping for this long would stall a blocking ShowWindow as long; each case
-// releases it once it has watched the program for WatchMs.
+// watches the program for WatchMs after the action, then releases it.
 static const DWORD HangMs = 15000;
-static const DWORD WatchMs = 2500;
-// The popup's window commands pause the loop for 500 ms by design. The slack allows for this loaded
-// machine; a blocked call would show as the whole watch, far above it.
+static const DWORD WatchMs = 5000;
+// The popup's window commands pause the loop for 500 ms by design. A call blocked on the hung window
+// shows as the rest of the watch, so the slack can allow for a slow machine and still stay far below it.
 static const DWORD PauseMs = 500;
-static const DWORD StallSlackMs = 400;
+static const DWORD StallSlackMs = 1500;
+static_assert(PauseMs + StallSlackMs <= WatchMs / 2, "a blocked call must stand out against the watch");
 
 static const int PopupMinimize = 1, PopupRestore = 2, PopupMaximize = 3, PopupClose = 4;
 
@@ -183,8 +227,8 @@ TEST_P(HungWindows, ProgramKeepsTakingMessagesAndTheRequestArrivesOnRelease)
     ASSERT_TRUE(HangFixture(fixture, HangMs));
     LoopWatch watch;
     ASSERT_TRUE(WatchLoop(watch, program));
-    Clock::time_point acted = Clock::now();
     ASSERT_TRUE(row.act(program));
+    Clock::time_point acted = Clock::now();
     WaitUntil([&] { return row.ends && !IsRunning(program); }, WatchMs - std::min(WatchMs, MsSince(acted)));
     DWORD stall = LongestStall(watch, program);
     std::printf("[ stall    ] %s: %lu ms\n", row.name, static_cast<unsigned long>(stall));
@@ -192,7 +236,16 @@ TEST_P(HungWindows, ProgramKeepsTakingMessagesAndTheRequestArrivesOnRelease)
         << "the event loop stood still for " << stall << " ms with a hung window in the list (allowed: "
         << row.pauseMs << " ms of pause + " << StallSlackMs << " ms)";
     if (row.ends) {
-        EXPECT_TRUE(WaitForExit(program, 0, 1000)) << "the action should end the program at once, hung fixture or not";
+        // Read in this order, a fixture still hung after the end was hung at it.
+        bool ended = false, hungAtEnd = false;
+        WaitUntil([&] {
+            ended = !IsRunning(program);
+            hungAtEnd = fixture.hung;
+            return ended || !hungAtEnd;
+        }, HangMs);
+        EXPECT_TRUE(ended && hungAtEnd)
+            << "the action should end the program while the fixture still hangs; it "
+            << (ended ? "ended only once the fixture pumped again" : "still ran when the fixture pumped again");
     }
 
     ReleaseFixture(fixture);
@@ -300,24 +353,94 @@ TEST(Churn, TwoHundredRefreshesWhileWindowsComeAndGo)
 
 // Wine 8 keeps one table of window-manager handles for the whole desktop: in a trial, windows with a
 // system menu (which take several handles each) exhausted it near 8,000 and took the desktop process
-// down with them; windows without one reached 12,000. Each costs about 5 ms to create here, so the
-// 10,000 take about a minute.
+// down with them; windows without one reached 12,000. How fast they are created depends on the machine:
+// the 10,000 took 75 s on two idle cores, and more than 110 s on fifteen.
 static const int ManyWindowCount = 10000;
+static const char ManyOpenedName[] = "BrindelleE2eManyWindowsOpened";   // the host's count, shared with it
+
+// A count that another process keeps in memory shared by name.
+struct SharedCount {
+    HANDLE mapping = nullptr;
+    const volatile LONG* value = nullptr;
+    SharedCount() = default;
+    SharedCount(const SharedCount&) = delete;
+    SharedCount& operator=(const SharedCount&) = delete;
+    ~SharedCount()
+    {
+        if (value)
+            UnmapViewOfFile(const_cast<LONG*>(value));
+        if (mapping)
+            CloseHandle(mapping);
+    }
+};
+
+static testing::AssertionResult ShareCount(SharedCount& count, const char* name)
+{
+    count.mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG), name);
+    if (count.mapping)
+        count.value = static_cast<const volatile LONG*>(MapViewOfFile(count.mapping, FILE_MAP_READ, 0, 0, sizeof(LONG)));
+    if (!count.value)
+        return testing::AssertionFailure() << "cannot share the count " << name << " (error " << GetLastError() << ")";
+    return testing::AssertionSuccess();
+}
+
+// The program's main window, found by its class alone: a walk of every window at each poll would
+// slow the desktop that the program is walking.
+static bool MainWindowShown(const Program& program)
+{
+    HWND main = FindWindowA(MainWindowClass, nullptr);
+    return main && ProcessOf(main) == program.info.dwProcessId && IsWindowVisible(main);
+}
+
+// A desktop is calm again once windows open fast on every try for CalmSpanMs on end.
+static const DWORD CalmSpanMs = 3000;
+
+// An ordinary window, opened and shown as a fixture is: how long it takes shows how busy the desktop is.
+static DWORD ProbeMs()
+{
+    Clock::time_point start = Clock::now();
+    HWND probe = CreateWindowExA(0, "STATIC", "Desktop probe", WS_OVERLAPPEDWINDOW, 60, 60, 300, 200, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ShowWindow(probe, SW_SHOWNORMAL);
+    DestroyWindow(probe);
+    return MsSince(start);
+}
 
 TEST(ManyWindows, TenThousandAreListedAndTheLastIsSwitchedTo)
 {
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "BrindelleE2eManyWindowsReady");
-    ASSERT_NE(ready, nullptr);
+    // A calm desktop opens a window within 200 ms, or within four times as long as it took here before
+    // the host began (the fastest of three).
+    const DWORD probeBeforeMs = std::min({ ProbeMs(), ProbeMs(), ProbeMs() });
+    const DWORD calmMs = std::max<DWORD>(200, 4 * probeBeforeMs);
+    SharedCount opened;
+    ASSERT_TRUE(ShareCount(opened, ManyOpenedName));
     Program host;
+    Clock::time_point hostStarted = Clock::now();
     ASSERT_TRUE(LaunchHost(host, "many " + std::to_string(ManyWindowCount)));
-    bool opened = WaitUntil([&] { return WaitForSingleObject(ready, 0) == WAIT_OBJECT_0 || !IsRunning(host); }, 110000);
-    CloseHandle(ready);
-    ASSERT_TRUE(opened && IsRunning(host)) << "the host did not open its " << ManyWindowCount << " windows within 110 s; "
-                                           << TopLevelWindows(host.info.dwProcessId).size() << " exist";
+    bool allOpened = WaitWhileProgressing([&] { return *opened.value == ManyWindowCount || !IsRunning(host); },
+                                          [&] { return static_cast<uint64_t>(*opened.value); });
+    double openSeconds = SecondsSince(hostStarted);
+    std::printf("[ windows  ] %ld opened in %.1f s, %.0f a second\n", static_cast<long>(*opened.value), openSeconds,
+                *opened.value / openSeconds);
+    ASSERT_TRUE(allOpened && IsRunning(host))
+        << "the host " << (IsRunning(host) ? "stopped opening windows for " + std::to_string(StandstillMs) + " ms"
+                                           : std::string("ended"))
+        << " at " << *opened.value << " of its " << ManyWindowCount << " windows";
 
+    // Start-up walks and lists them all: waited for while the program's CPU time still grows.
     Program program;
+    Clock::time_point launched = Clock::now();
     ASSERT_TRUE(Launch(program));
-    ASSERT_TRUE(WaitUntilReady(program, 60000));
+    bool started = WaitWhileProgressing([&] {
+        return !IsRunning(program) || (MainWindowShown(program) && WaitForInputIdle(program.info.hProcess, 0) == 0);
+    }, [&] { return CpuTimeOf(program); });
+    std::printf("[ start-up ] %s after %.1f s, %.1f s of CPU\n", started ? "ready" : "waited for", SecondsSince(launched),
+                CpuTimeOf(program) / 1e7);
+    ASSERT_TRUE(started && IsRunning(program))
+        << "the program " << (IsRunning(program) ? "stood still for " + std::to_string(StandstillMs) + " ms"
+                                                 : std::string("ended"))
+        << " during start-up; main window shown " << MainWindowShown(program);
+    ASSERT_TRUE(WaitUntilReady(program));
     HWND list = Control(program, ListId);
     std::vector<ListItem> items = ListItems(list);
     std::set<uint32_t> handles;
@@ -341,23 +464,42 @@ TEST(ManyWindows, TenThousandAreListedAndTheLastIsSwitchedTo)
         << "End selected item " << ListSelectedIndex(list) << ", not " << last;
     HWND target = reinterpret_cast<HWND>(static_cast<uintptr_t>(items[last].data));
     ASSERT_TRUE(PressKey(program.main, VK_RETURN));
-    EXPECT_TRUE(EndedCleanly(program, 30000));
+    EXPECT_TRUE(WaitWhileProgressing([&] { return !IsRunning(program); }, [&] { return CpuTimeOf(program); }))
+        << "the program stood still for " << StandstillMs << " ms after Enter without ending";
+    EXPECT_TRUE(EndedCleanly(program));
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == target; }))
         << "expected [" << items[last].text << "] in the foreground, found [" << WindowText(GetForegroundWindow()) << "]";
-    // The desktop takes a while to tear the windows down; the next case wants it calm.
-    EndProgram(host);
-    EXPECT_TRUE(WaitUntil([] { return !FindWindowA(HostClass, nullptr); }, 60000)) << "the host's windows outlived it";
-    // An ordinary window, opened and shown as a fixture is, comes up at once only on a calm desktop.
+    // The desktop takes a while to tear the windows down, as long as the machine makes it, and the next
+    // case wants it calm again: the host's windows gone while the desktop's own thread still works,
+    // then windows opening fast again while the probes keep getting faster. The work that the host's
+    // end sets off can begin a moment after it (a probe at once came back in 37 ms, the next one took
+    // 11 s): calm is every probe fast for CalmSpanMs on end.
+    DWORD desktopThread = GetWindowThreadProcessId(GetDesktopWindow(), nullptr);
+    HANDLE desktop = OpenThread(THREAD_QUERY_INFORMATION, FALSE, desktopThread);
     Clock::time_point ended = Clock::now();
-    EXPECT_TRUE(WaitUntil([] {
-        Clock::time_point start = Clock::now();
-        HWND probe = CreateWindowExA(0, "STATIC", "Calm desktop probe", WS_OVERLAPPEDWINDOW, 60, 60, 300, 200, nullptr,
-                                     nullptr, nullptr, nullptr);
-        ShowWindow(probe, SW_SHOWNORMAL);
-        DestroyWindow(probe);
-        return MsSince(start) < 200;
-    }, 60000)) << "the desktop stayed slow after the host ended";
-    std::printf("[ desktop  ] calm %lu ms after the host ended\n", static_cast<unsigned long>(MsSince(ended)));
+    EndProgram(host);
+    EXPECT_TRUE(WaitWhileProgressing([] { return !FindWindowA(HostClass, nullptr); },
+                                     [&] { return CpuTimeOf(desktop); }))
+        << "the host's windows outlived it";
+    if (desktop)
+        CloseHandle(desktop);
+    DWORD probeMs = 0, fastestMs = MAXDWORD, slowestMs = 0;
+    Clock::time_point fastSince = Clock::now();
+    auto calm = [&] {
+        probeMs = ProbeMs();
+        fastestMs = std::min(fastestMs, probeMs);
+        slowestMs = std::max(slowestMs, probeMs);
+        if (probeMs > calmMs)
+            fastSince = Clock::now();
+        return MsSince(fastSince) >= CalmSpanMs;
+    };
+    EXPECT_TRUE(WaitWhileProgressing(calm, [&] { return fastestMs; }))
+        << "the desktop did not calm down after the host ended: the last window took " << probeMs
+        << " ms to open, the fastest " << fastestMs << " ms, and calm is " << calmMs << " ms for " << CalmSpanMs
+        << " ms on end";
+    std::printf("[ desktop  ] calm %.1f s after the host ended (the slowest window opened in %lu ms, before the host"
+                " %lu ms)\n", SecondsSince(ended), static_cast<unsigned long>(slowestMs),
+                static_cast<unsigned long>(probeBeforeMs));
 }
 
 // ---- hostile titles ----
@@ -424,6 +566,7 @@ TEST(InstanceRace, TwentyStartedTogetherLeaveOneMainWindow)
     suspended.suspended = true;
     for (Program& program : programs)
         ASSERT_TRUE(Launch(program, suspended));
+    Clock::time_point resumed = Clock::now();
     for (Program& program : programs)
         ResumeThread(program.info.hThread);
 
@@ -437,7 +580,18 @@ TEST(InstanceRace, TwentyStartedTogetherLeaveOneMainWindow)
         }
         return ended == count - 1 && shown == 1;
     };
-    EXPECT_TRUE(WaitUntil(settled, 30000)) << "expected " << count - 1 << " processes ended and one main window shown";
+    // Twenty Wine processes starting at once take as long as the machine makes them: followed by the
+    // CPU time they use.
+    auto work = [&] {
+        uint64_t total = 0;
+        for (Program& program : programs)
+            total += CpuTimeOf(program);
+        return total;
+    };
+    EXPECT_TRUE(WaitWhileProgressing(settled, work))
+        << "expected " << count - 1 << " processes ended and one main window shown; they stood still for "
+        << StandstillMs << " ms";
+    std::printf("[ settled  ] %.1f s after the start, %.1f s of CPU\n", SecondsSince(resumed), work() / 1e7);
     Program* survivor = nullptr;
     size_t mainWindows = 0;
     for (Program& program : programs) {

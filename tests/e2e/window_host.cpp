@@ -1,5 +1,6 @@
 // A process of top-level windows for the robustness cases: "many N" opens N windows and keeps them,
-// "churn" creates, retitles, reorders and destroys windows as fast as it can. Ends when it is ended.
+// counting them in memory the driver shares; "churn" creates, retitles, reorders and destroys windows as
+// fast as it can. Ends when it is ended.
 #include <windows.h>
 
 #include <cstdio>
@@ -8,7 +9,7 @@
 #include <vector>
 
 static const char HostClass[] = "BrindelleE2eHost";
-static const char ManyReadyEvent[] = "BrindelleE2eManyWindowsReady";   // set once all N windows exist
+static const char ManyOpenedName[] = "BrindelleE2eManyWindowsOpened";   // how many of the N exist so far
 
 static void PumpMessages()
 {
@@ -28,6 +29,11 @@ static void ServeForever()
 // with a system menu takes several of them.
 static int OpenMany(int count)
 {
+    static LONG unshared;   // when the driver shares no count
+    LONG* opened = &unshared;
+    if (HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, ManyOpenedName))
+        if (void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(LONG)))
+            opened = static_cast<LONG*>(view);
     for (int i = 0; i < count; i++) {
         char title[32];
         std::snprintf(title, sizeof title, "Many %05d", i);
@@ -37,11 +43,10 @@ static int OpenMany(int count)
             std::fprintf(stderr, "window_host: window %d could not be created (error %lu)\n", i, GetLastError());
             return 1;
         }
+        InterlockedExchange(opened, i + 1);
         if (i % 64 == 0)
             PumpMessages();
     }
-    if (HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, ManyReadyEvent))
-        SetEvent(ready);
     ServeForever();
     return 0;
 }
