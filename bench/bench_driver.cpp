@@ -41,7 +41,7 @@ static const double RefreshGoal = 1.5, StartupGoal = 1.2;
 static const DWORD ReadyTimeoutMs = 30000;
 static const char FixturesReadyEvent[] = "BrindelleBenchFixturesReady";
 
-static std::string benchDir, switcherExe, floorExe, baselineExe;
+static std::string benchDir, switcherExe, floorExe, baselineExe, hostExe;
 static bool quick;
 
 // ---- measuring ----
@@ -149,7 +149,7 @@ static bool OpenFixtures(int count, Process& host)
     std::fprintf(stderr, "bench: opening %d fixture windows\n", count);
     HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, FixturesReadyEvent);
     ResetEvent(ready);
-    bool ok = Launch(Quoted(benchDir + "fixture_host.exe") + " " + std::to_string(count) + " " + FixturesReadyEvent, host);
+    bool ok = Launch(Quoted(hostExe) + " mixed " + std::to_string(count) + " " + FixturesReadyEvent, host);
     if (ok) {
         HANDLE waits[] = { ready, host.info.hProcess };
         ok = WaitForMultipleObjects(2, waits, FALSE, 600000) == WAIT_OBJECT_0;
@@ -615,6 +615,7 @@ int main(int argc, char** argv)
     benchDir = self;
     benchDir.erase(benchDir.find_last_of("\\/") + 1);
     floorExe = benchDir + "bare_window.exe";
+    hostExe = benchDir + "..\\window_host.exe";
 
     std::printf("# Brindelle benchmarks\n\n");
     BenchRefresh();

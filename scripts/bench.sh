@@ -31,7 +31,7 @@ bash scripts/install-deps.sh
 log "building in $build"
 cmake -S . -B "$build" --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target brindelle bench_driver fixture_host bare_window >/dev/null
+cmake --build "$build" -j2 --target brindelle bench_driver window_host bare_window >/dev/null
 
 export WINEPREFIX=$root/build/wineprefix-bench
 # The same code page as the tests: Wine takes it from the C locale.

@@ -310,7 +310,7 @@ static const char HostClass[] = "BrindelleE2eHost";   // the window class of eve
 static testing::AssertionResult LaunchHost(Program& host, const std::string& parameters)
 {
     LaunchOptions options;
-    options.exePath = HelperPath("brindelle_e2e_window_host.exe");
+    options.exePath = DriverDirectory() + "\\..\\..\\window_host.exe";
     options.parameters = parameters;
     return Launch(host, options);
 }
