@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,8 +96,9 @@ bool MutexExists();
 // The mutex exists and another process owns it: a wait on it times out.
 bool MutexHeldElsewhere();
 
-// A copy of brindelle.exe under another name whose rich-edit libraries Wine refuses to load,
-// so that the program's window creation fails for real. Removed when it goes out of scope.
+// A copy of brindelle.exe under another name, for which Wine refuses to load these libraries (e.g.
+// {"riched20", "riched32"}, so that the program's window creation fails for real). Removed, with its
+// Wine key, when it goes out of scope.
 struct CrippledExe {
     std::string path;
     std::string appKey;
@@ -105,7 +107,7 @@ struct CrippledExe {
     CrippledExe() = default;
     ~CrippledExe();
 };
-testing::AssertionResult MakeExeWithoutRichEdit(CrippledExe& exe);
+testing::AssertionResult MakeExeWithout(CrippledExe& exe, const char* name, std::initializer_list<const char*> libraries);
 
 // ---- reading windows ----
 
@@ -250,3 +252,11 @@ testing::AssertionResult HangFixture(Fixture& fixture, DWORD maxMs = 30000);
 void ReleaseFixture(Fixture& fixture);
 void AskFixtureToClose(Fixture& fixture);    // WM_CLOSE, as a user's close box; a refusing one stays
 bool FixtureGone(const Fixture& fixture);
+
+// Four fixtures that the filter tells apart, and the fifth group that sets the filter alone.
+enum FilterFixture { PlainFixture, HiddenFixture, ToolFixture, MinimizedFixture, FilterFixtureCount };
+testing::AssertionResult OpenFilterFixtures(Fixture (&fixtures)[FilterFixtureCount]);
+// Each of the four is listed among the items, or not, as expected.
+void ExpectListed(const std::vector<ListItem>& items, const Fixture (&fixtures)[FilterFixtureCount],
+                  const bool (&listed)[FilterFixtureCount]);
+std::string FilterParameters(const char* filter);   // "" for none, else four empty groups and the filter

@@ -130,3 +130,46 @@ Fixture::~Fixture()
     if (hangRelease)
         CloseHandle(hangRelease);
 }
+
+// ---- the four that the filter tells apart ----
+
+static const struct {
+    const char* title;
+    DWORD exStyle;
+    int show;
+} FilterFixtures[FilterFixtureCount] = {
+    /* title                  ex style          show */
+    { "Fixture plain",        0,                SW_SHOWNORMAL },
+    { "Fixture hidden",       0,                SW_HIDE },
+    { "Fixture tool window",  WS_EX_TOOLWINDOW, SW_SHOWNORMAL },
+    { "Fixture minimized",    0,                SW_SHOWMINIMIZED },
+};
+
+testing::AssertionResult OpenFilterFixtures(Fixture (&fixtures)[FilterFixtureCount])
+{
+    for (int f = 0; f < FilterFixtureCount; f++) {
+        FixtureOptions options;
+        options.title = FilterFixtures[f].title;
+        options.exStyle = FilterFixtures[f].exStyle;
+        options.show = FilterFixtures[f].show;
+        testing::AssertionResult opened = OpenFixture(fixtures[f], options);
+        if (!opened)
+            return opened;
+    }
+    return testing::AssertionSuccess();
+}
+
+void ExpectListed(const std::vector<ListItem>& items, const Fixture (&fixtures)[FilterFixtureCount],
+                  const bool (&listed)[FilterFixtureCount])
+{
+    for (int f = 0; f < FilterFixtureCount; f++) {
+        bool found = IndexOf(items, fixtures[f].window) >= 0;
+        EXPECT_EQ(found, listed[f]) << "[" << FilterFixtures[f].title << "] is " << (found ? "listed" : "not listed")
+                                    << " among " << items.size();
+    }
+}
+
+std::string FilterParameters(const char* filter)
+{
+    return filter ? std::string("\"\" \"\" \"\" \"\" \"") + filter + "\"" : std::string();
+}

@@ -223,23 +223,22 @@ void EndStrayPrograms()
 
 // Wine keeps WINEDLLOVERRIDES of a CreateProcessA environment out of the child, but honours
 // per-application overrides in the registry, keyed by the exe's file name: hence a renamed copy.
-static const char CrippledName[] = "brindelle-norichedit.exe";
-
-testing::AssertionResult MakeExeWithoutRichEdit(CrippledExe& exe)
+testing::AssertionResult MakeExeWithout(CrippledExe& exe, const char* name,
+                                        std::initializer_list<const char*> libraries)
 {
     char temp[MAX_PATH] = "";
     GetTempPathA(MAX_PATH, temp);
-    exe.path = std::string(temp) + CrippledName;
+    exe.path = std::string(temp) + name;
     if (!CopyFileA(exePath.c_str(), exe.path.c_str(), FALSE))
         return testing::AssertionFailure() << "cannot copy " << exePath << " to " << exe.path << " (error "
                                            << GetLastError() << ")";
-    exe.appKey = std::string("Software\\Wine\\AppDefaults\\") + CrippledName;
+    exe.appKey = std::string("Software\\Wine\\AppDefaults\\") + name;
     HKEY key;
     std::string overrides = exe.appKey + "\\DllOverrides";
     if (RegCreateKeyExA(HKEY_CURRENT_USER, overrides.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr))
         return testing::AssertionFailure() << "cannot create HKCU\\" << overrides;
     // An empty load order disables the library.
-    for (const char* library : { "riched20", "riched32" })
+    for (const char* library : libraries)
         RegSetValueExA(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
     RegCloseKey(key);
     return testing::AssertionSuccess();

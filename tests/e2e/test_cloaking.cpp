@@ -5,6 +5,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <tuple>
 
 static const DWORD CloakedAttribute = 14;   // DWMWA_CLOAKED
 using GetWindowAttribute = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
@@ -65,13 +66,15 @@ TEST(Cloaking, WineAnswersTheCloakQueryWithNotImplemented)
 
 enum Variant { AsShipped, WithoutDwmapi, BesideAPlantedDwmapi };
 
-static const struct {
+struct VariantCase {
     Variant variant;
     const char* name;
-} Variants[] = {
-    { AsShipped,            "as shipped" },
-    { WithoutDwmapi,        "dwmapi.dll disabled for it" },
-    { BesideAPlantedDwmapi, "a stranger dwmapi.dll beside it" },
+};
+
+static const VariantCase Variants[] = {
+    { AsShipped,            "AsShipped" },
+    { WithoutDwmapi,        "WithDwmapiDisabled" },
+    { BesideAPlantedDwmapi, "BesideAStrangerDwmapi" },
 };
 
 // A file, or an empty directory, removed when it goes out of scope.
@@ -93,52 +96,37 @@ struct VariantExe {
     Removed planted;
 };
 
-// Without dwmapi: a renamed copy whose per-application DllOverrides disable the library, as
-// MakeExeWithoutRichEdit does for the rich edit. Planted: a copy in a directory of its own, beside a
-// stranger dwmapi.dll, which a load by bare name would pick first.
+// Without dwmapi: a renamed copy for which Wine disables the library. Planted: a copy in a directory of
+// its own, beside a stranger dwmapi.dll, which a load by bare name would pick first.
 static testing::AssertionResult MakeVariant(Variant variant, VariantExe& exe)
 {
     if (variant == AsShipped)
         return testing::AssertionSuccess();
-    std::string name = "brindelle-nodwmapi.exe";
-    if (variant == BesideAPlantedDwmapi) {
-        exe.directory.path = TempPath("brindelle-planted");
-        exe.directory.isDirectory = true;
-        CreateDirectoryA(exe.directory.path.c_str(), nullptr);
-        name = "brindelle-planted\\brindelle.exe";
-    }
-    exe.copy.path = TempPath(name);
+    if (variant == WithoutDwmapi)
+        return MakeExeWithout(exe.copy, "brindelle-nodwmapi.exe", { "dwmapi" });
+    exe.directory.path = TempPath("brindelle-planted");
+    exe.directory.isDirectory = true;
+    CreateDirectoryA(exe.directory.path.c_str(), nullptr);
+    exe.copy.path = exe.directory.path + "\\brindelle.exe";
     if (!CopyFileA(ExePath().c_str(), exe.copy.path.c_str(), FALSE))
         return testing::AssertionFailure() << "cannot copy " << ExePath() << " to " << exe.copy.path << " (error "
                                            << GetLastError() << ")";
-    if (variant == BesideAPlantedDwmapi) {
-        // Any DLL will do: loaded, it would show in the process's modules under this path.
-        exe.planted.path = exe.directory.path + "\\dwmapi.dll";
-        std::string stranger = DriverDirectory() + "\\brindelle_e2e_heartbeat.dll";
-        if (!CopyFileA(stranger.c_str(), exe.planted.path.c_str(), FALSE))
-            return testing::AssertionFailure() << "cannot copy " << stranger << " to " << exe.planted.path;
-        return testing::AssertionSuccess();
-    }
-    exe.copy.appKey = "Software\\Wine\\AppDefaults\\brindelle-nodwmapi.exe";
-    std::string overrides = exe.copy.appKey + "\\DllOverrides";
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, overrides.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr))
-        return testing::AssertionFailure() << "cannot create HKCU\\" << overrides;
-    // An empty load order disables the library.
-    RegSetValueExA(key, "dwmapi", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
-    RegCloseKey(key);
+    // Any DLL will do: loaded, it would show in the process's modules under this path.
+    exe.planted.path = exe.directory.path + "\\dwmapi.dll";
+    std::string stranger = DriverDirectory() + "\\brindelle_e2e_heartbeat.dll";
+    if (!CopyFileA(stranger.c_str(), exe.planted.path.c_str(), FALSE))
+        return testing::AssertionFailure() << "cannot copy " << stranger << " to " << exe.planted.path;
     return testing::AssertionSuccess();
 }
 
-enum { Plain, Hidden, Tool, Minimized, FixtureCount };
-static const char* const FixtureNames[FixtureCount] = { "plain", "hidden", "tool window", "minimized" };
-
-static const struct {
+struct CloakFilter {
     const char* name;
-    const char* filter;       // the fifth group; null: no parameters
-    bool listed[FixtureCount];
-    bool asks;                // the filter needs the cloak of the visible fixtures
-} Filters[] = {
+    const char* filter;                 // the fifth group
+    bool listed[FilterFixtureCount];
+    bool asks;                          // the filter needs the cloak of the visible fixtures
+};
+
+static const CloakFilter CloakFilters[] = {
     /* name             filter           plain  hidden tool   minimized   asks */
     { "Default",        nullptr,         { true,  false, false, true },  true },
     { "NoCondition",    "0;0;0;0",       { true,  true,  true,  true },  false },
@@ -146,50 +134,38 @@ static const struct {
     { "OnlyInvisible",  "0;$10000000",   { false, true,  false, false }, true },
 };
 
-TEST(Cloaking, TheListIsAsBeforeWhereTheCloakCannotBeAsked)
-{
-    Fixture fixtures[FixtureCount];
-    FixtureOptions options;
-    options.title = "Fixture plain";
-    ASSERT_TRUE(OpenFixture(fixtures[Plain], options));
-    options.title = "Fixture hidden";
-    options.show = SW_HIDE;
-    ASSERT_TRUE(OpenFixture(fixtures[Hidden], options));
-    options.title = "Fixture tool window";
-    options.show = SW_SHOWNORMAL;
-    options.exStyle = WS_EX_TOOLWINDOW;
-    ASSERT_TRUE(OpenFixture(fixtures[Tool], options));
-    options.title = "Fixture minimized";
-    options.show = SW_SHOWMINIMIZED;
-    options.exStyle = 0;
-    ASSERT_TRUE(OpenFixture(fixtures[Minimized], options));
-    const std::string systemDwmapi = Lower(SystemDirectory() + "\\dwmapi.dll");
+static void PrintTo(const VariantCase& row, std::ostream* out) { *out << row.name; }
+static void PrintTo(const CloakFilter& row, std::ostream* out) { *out << row.name; }
 
-    for (const auto& variant : Variants) {
-        SCOPED_TRACE(variant.name);
-        VariantExe exe;
-        ASSERT_TRUE(MakeVariant(variant.variant, exe));
-        for (const auto& row : Filters) {
-            SCOPED_TRACE(std::string(row.name) + ": [" + (row.filter ? row.filter : "no parameters") + "]");
-            LaunchOptions launch;
-            launch.exePath = exe.copy.path;
-            if (row.filter)
-                launch.parameters = std::string("\"\" \"\" \"\" \"\" \"") + row.filter + "\"";
-            Program program;
-            ASSERT_TRUE(LaunchReady(program, launch));
-            std::vector<ListItem> items = ListItems(Control(program, ListId));
-            for (int f = 0; f < FixtureCount; f++) {
-                bool listed = std::any_of(items.begin(), items.end(),
-                                          [&](const ListItem& item) { return item.data == HandleOf(fixtures[f].window); });
-                EXPECT_EQ(listed, row.listed[f]) << "the " << FixtureNames[f] << " fixture is "
-                                                 << (listed ? "listed" : "not listed") << " among " << items.size();
-            }
-            // Loaded on the first cloak query, from the system directory only; never where it is disabled.
-            std::string loaded = Lower(LoadedDwmapi(program));
-            std::string expected = row.asks && variant.variant != WithoutDwmapi ? systemDwmapi : "";
-            EXPECT_EQ(loaded, expected) << "the dwmapi.dll loaded in the program";
-            ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
-            EXPECT_TRUE(EndedCleanly(program));
-        }
-    }
+using CloakRow = std::tuple<VariantCase, CloakFilter>;
+
+static std::string CloakRowName(const testing::TestParamInfo<CloakRow>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
 }
+
+class CloakingFallback : public testing::TestWithParam<CloakRow> {};
+
+TEST_P(CloakingFallback, TheListIsAsBeforeWhereTheCloakCannotBeAsked)
+{
+    const VariantCase& variant = std::get<0>(GetParam());
+    const CloakFilter& row = std::get<1>(GetParam());
+    Fixture fixtures[FilterFixtureCount];
+    ASSERT_TRUE(OpenFilterFixtures(fixtures));
+    VariantExe exe;
+    ASSERT_TRUE(MakeVariant(variant.variant, exe));
+    LaunchOptions launch;
+    launch.exePath = exe.copy.path;
+    launch.parameters = FilterParameters(row.filter);
+    Program program;
+    ASSERT_TRUE(LaunchReady(program, launch));
+    ExpectListed(ListItems(Control(program, ListId)), fixtures, row.listed);
+    // Loaded on the first cloak query, from the system directory only; never where it is disabled.
+    std::string expected = row.asks && variant.variant != WithoutDwmapi ? Lower(SystemDirectory() + "\\dwmapi.dll") : "";
+    EXPECT_EQ(Lower(LoadedDwmapi(program)), expected) << "the dwmapi.dll loaded in the program";
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(program));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, CloakingFallback,
+                         testing::Combine(testing::ValuesIn(Variants), testing::ValuesIn(CloakFilters)), CloakRowName);

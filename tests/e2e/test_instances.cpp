@@ -2,8 +2,6 @@
 // when the window cannot be created.
 #include "e2e.h"
 
-#include <algorithm>
-
 TEST(Instances, SecondInstanceEndsAtOnceAndBringsTheFirstBackRestored)
 {
     Program first;
@@ -44,10 +42,7 @@ static void PrintTo(const BroughtBack& row, std::ostream* out) { *out << row.nam
 
 class SecondStart : public testing::TestWithParam<BroughtBack> {};
 
-static bool Lists(const std::vector<ListItem>& items, HWND window)
-{
-    return std::any_of(items.begin(), items.end(), [&](const ListItem& item) { return item.data == HandleOf(window); });
-}
+static bool Lists(const std::vector<ListItem>& items, HWND window) { return IndexOf(items, window) >= 0; }
 
 TEST_P(SecondStart, BringsTheFirstBackWithTheDesktopAsItIsNow)
 {
@@ -132,7 +127,7 @@ TEST(Instances, FailedWindowCreationShowsTheErrorBoxThenEndsWithZero)
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture beside the failure" }));
     CrippledExe exe;
-    ASSERT_TRUE(MakeExeWithoutRichEdit(exe));
+    ASSERT_TRUE(MakeExeWithout(exe, "brindelle-norichedit.exe", { "riched20", "riched32" }));
     Program program;
     LaunchOptions options;
     options.exePath = exe.path;

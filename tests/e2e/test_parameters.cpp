@@ -203,12 +203,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, CommandLine, testing::ValuesIn(CommandLineCases)
 
 // ---- the fifth group: which windows are listed ----
 
-enum { Plain, Hidden, Tool, Minimized, FixtureCount };
-
 struct FilterCase {
     const char* name;
     const char* filter;       // the fifth group
-    bool listed[FixtureCount];
+    bool listed[FilterFixtureCount];
 };
 
 static const FilterCase FilterCases[] = {
@@ -231,8 +229,6 @@ static const FilterCase FilterCases[] = {
     { "MinusOneHidesEverything",     ";-1",                          { false, false, false, false } },
 };
 
-static const char* const FixtureNames[FixtureCount] = { "plain", "hidden", "tool window", "minimized" };
-
 static void PrintTo(const FilterCase& row, std::ostream* out) { *out << row.name; }
 
 class FifthGroup : public testing::TestWithParam<FilterCase> {};
@@ -241,30 +237,11 @@ TEST_P(FifthGroup, DecidesWhichWindowsAreListed)
 {
     const FilterCase& row = GetParam();
     SCOPED_TRACE(std::string("fifth group [") + (row.filter ? row.filter : "none: no parameters") + "]");
-    Fixture fixtures[FixtureCount];
-    FixtureOptions options;
-    options.title = "Fixture plain";
-    ASSERT_TRUE(OpenFixture(fixtures[Plain], options));
-    options.title = "Fixture hidden";
-    options.show = SW_HIDE;
-    ASSERT_TRUE(OpenFixture(fixtures[Hidden], options));
-    options.title = "Fixture tool window";
-    options.show = SW_SHOWNORMAL;
-    options.exStyle = WS_EX_TOOLWINDOW;
-    ASSERT_TRUE(OpenFixture(fixtures[Tool], options));
-    options.title = "Fixture minimized";
-    options.show = SW_SHOWMINIMIZED;
-    options.exStyle = 0;
-    ASSERT_TRUE(OpenFixture(fixtures[Minimized], options));
-
+    Fixture fixtures[FilterFixtureCount];
+    ASSERT_TRUE(OpenFilterFixtures(fixtures));
     Program program;
-    ASSERT_TRUE(LaunchReady(program, row.filter ? std::string("\"\" \"\" \"\" \"\" \"") + row.filter + "\"" : ""));
-    std::vector<ListItem> items = ListItems(Control(program, ListId));
-    for (int f = 0; f < FixtureCount; f++) {
-        bool listed = IndexOf(items, fixtures[f].window) >= 0;
-        EXPECT_EQ(listed, row.listed[f]) << "the " << FixtureNames[f] << " fixture is "
-                                         << (listed ? "listed" : "not listed") << " among " << items.size();
-    }
+    ASSERT_TRUE(LaunchReady(program, FilterParameters(row.filter)));
+    ExpectListed(ListItems(Control(program, ListId)), fixtures, row.listed);
     ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
     EXPECT_TRUE(EndedCleanly(program));
 }
