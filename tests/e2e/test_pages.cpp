@@ -8,9 +8,6 @@
 
 // ---- reading and driving the pages ----
 
-// Wine's rich edit answers WM_GETTEXT with CR LF at every line end, the bytes the program wrote, and
-// its WM_GETTEXTLENGTH counts both; so a page is compared byte for byte with CR LF line ends.
-
 // The text page shown in place of the list, with the keyboard focus.
 static bool TextPageShown(const Program& program)
 {
@@ -50,6 +47,8 @@ static testing::AssertionResult LaunchOnInfoPage(Program& program, HWND window, 
     return done ? ShowInfoOf(program, window) : done;
 }
 
+// Wine's rich edit answers WM_GETTEXT with CR LF at every line end, the bytes the program wrote, and
+// its WM_GETTEXTLENGTH counts both; so a page is compared byte for byte with CR LF line ends.
 // The first difference, shown from the start of its line, reads better than two 2000-byte strings.
 static testing::AssertionResult SamePage(const std::string& seen, const std::string& expected)
 {
