@@ -497,6 +497,9 @@ static void BenchStartup()
             continue;
         }
         std::fprintf(stderr, "bench: start-up with %d fixture windows\n", plan.windows);
+        if (plan.windows >= 1000)
+            std::fprintf(stderr, "bench: Wine's taskmgr.exe, the peer, faults as it closes beside thousands of windows: "
+                                 "the \"Unhandled page fault\" lines that follow are its own\n");
         std::vector<double> shown[SubjectCount], ready[SubjectCount];
         int runs = Runs(plan.runs);
         for (int run = -1; run < runs; run++) {   // run -1 warms the caches and is not counted
@@ -505,9 +508,9 @@ static void BenchStartup()
                 Process process;
                 HWND window;
                 Start start = StartAndWatch(subject, process, window);
-                // Wine's taskmgr.exe faults in its own window walk when asked to close beside thousands of
-                // windows, and Wine prints a crash report for each time: the peer is ended outright.
-                End(process, subject == Peer ? nullptr : window);
+                // Closed as a user closes it: ended outright, the peer leaves the desktop busy for the
+                // next starts, which then take three times as long.
+                End(process, window);
                 if (run < 0)
                     continue;
                 // Keep the runs paired: a missing moment stays as 0 and drops out of ratios and summaries.
