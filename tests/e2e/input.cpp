@@ -75,31 +75,37 @@ static INPUT MouseInput(POINT screen, DWORD flags)
     return input;
 }
 
-// How long one move is given to show in GetCursorPos before it is made again.
-static const DWORD MoveRetryMs = 250;
+// How long one move is given to show in GetCursorPos before it is made again, and how long the pointer
+// must then stay there: Wine can report a warp late, after the one that followed it, and put the pointer
+// back where the earlier one left it (seen under contention, and often over a window whose thread is not
+// taking its messages).
+static const DWORD MoveRetryMs = 250, RestMs = 100;
+
+static bool At(POINT screen, POINT& at) { return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }
+static bool RestsAt(POINT screen, POINT& at)
+{
+    return At(screen, at) && !WaitUntil([&] { return !At(screen, at); }, RestMs);
+}
 
 testing::AssertionResult MoveMouse(POINT screen)
 {
-    // SetCursorPos moves the desktop's pointer for every process; the move event after it makes the
-    // window under the pointer see it, as a user's hand would.
-    // A step beside it first, so that a pointer already there still moves.
-    SetCursorPos(screen.x + 1, screen.y + 1);
-    // Under CPU contention Wine can report the two warps out of order and leave the pointer on the
-    // side step, where nothing moves it again: the move is made again until the pointer is there.
     POINT at = {};
-    auto there = [&] { return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; };
-    DWORD start = GetTickCount();
     int moves = 0;
-    do {
+    // SetCursorPos moves the desktop's pointer for every process; the move event after it makes the
+    // window under the pointer see it, as a user's hand would. A pointer that rests there already is
+    // left alone: each warp is one more that Wine can report late.
+    DWORD start = GetTickCount();
+    while (!RestsAt(screen, at) && GetTickCount() - start < DefaultTimeoutMs) {
         SetCursorPos(screen.x, screen.y);
         INPUT move = MouseInput(screen, MOUSEEVENTF_MOVE);
         SendInput(1, &move, sizeof move);
         moves++;
-        if (WaitUntil(there, MoveRetryMs))
-            return testing::AssertionSuccess();
-    } while (GetTickCount() - start < DefaultTimeoutMs);
-    return testing::AssertionFailure() << "the pointer is at " << at.x << "," << at.y << ", not at " << screen.x << ","
-                                       << screen.y << ", after " << moves << " moves";
+        WaitUntil([&] { return At(screen, at); }, MoveRetryMs);
+    }
+    if (!RestsAt(screen, at))
+        return testing::AssertionFailure() << "the pointer is at " << at.x << "," << at.y << ", not at " << screen.x
+                                           << "," << screen.y << ", after " << moves << " moves";
+    return testing::AssertionSuccess();
 }
 
 testing::AssertionResult Click(POINT screen, bool right)

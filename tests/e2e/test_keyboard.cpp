@@ -109,7 +109,9 @@ TEST_P(Reactivated, OnTheListPageTheListTakesTheFocusFromAButton)
     ASSERT_EQ(hit, static_cast<DWORD_PTR>(HTCAPTION)) << "at " << caption.x << "," << caption.y;
 
     if (row.busy) {
-        // Taken in order once the thread runs again: the loss of the activation, then the click.
+        // Taken in order once the thread runs again: the loss of the activation, then the click. The
+        // pointer is put on the title bar first: moved over a hung window, Wine can put it back late.
+        ASSERT_TRUE(MoveMouse(caption));
         ASSERT_NE(SuspendThread(program.info.hThread), static_cast<DWORD>(-1));
         testing::AssertionResult given = MakeForeground(fixture.window);
         if (given)
