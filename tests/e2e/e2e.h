@@ -200,9 +200,11 @@ testing::AssertionResult MakeForeground(HWND window);
 testing::AssertionResult PressKey(HWND window, WORD virtualKey, int modifiers = NoModifier);
 void SendKey(WORD virtualKey, int modifiers = NoModifier);   // to whatever is in the foreground
 testing::AssertionResult MoveMouse(POINT screen);
-testing::AssertionResult Click(POINT screen, bool right = false);
+testing::AssertionResult Click(POINT screen, bool right = false);   // MoveMouse, then ClickAt
+void ClickAt(POINT screen, bool right = false);                      // a press and release there, no move
 POINT CentreOf(HWND window);                 // screen coordinates
-// The program's window made the foreground, then a click on the centre of its control.
+// The program's window made the foreground, then a click on the centre of its push button, the press
+// seen to arrive before the release.
 testing::AssertionResult ClickControl(const Program& program, int id);
 // Tab pressed this many times, then the control with this id seen focused.
 testing::AssertionResult TabToControl(const Program& program, int tabs, int id);

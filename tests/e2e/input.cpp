@@ -63,23 +63,12 @@ testing::AssertionResult PressKey(HWND window, WORD virtualKey, int modifiers)
     return foreground;
 }
 
-// Absolute mouse coordinates run from 0 to 65535 over the primary screen.
-static INPUT MouseInput(POINT screen, DWORD flags)
-{
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    input.mi.dx = (screen.x * 65536 + width - 1) / width;
-    input.mi.dy = (screen.y * 65536 + height - 1) / height;
-    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
-    return input;
-}
-
-// How long one move is given to show in GetCursorPos before it is made again, and how long the pointer
-// must then stay there: Wine can report a warp late, after the one that followed it, and put the pointer
-// back where the earlier one left it (seen under contention, and often over a window whose thread is not
-// taking its messages).
-static const DWORD MoveRetryMs = 250, RestMs = 100;
+// Under Wine, GetCursorPos gives the position the desktop holds for 100 ms after it last changed, and
+// the X server's pointer after that; the two can differ. A warp changes the desktop's position at once,
+// but moves the X pointer only when it changes the desktop's, and a thread that takes its X events late
+// (busy, or held) can set the desktop's position back to where an earlier move left it. So a move counts
+// only once both agree: the pointer must rest at its place for longer than those 100 ms.
+static const DWORD MoveRetryMs = 250, RestMs = 250;
 
 static bool At(POINT screen, POINT& at) { return GetCursorPos(&at) && at.x == screen.x && at.y == screen.y; }
 static bool RestsAt(POINT screen, POINT& at)
@@ -87,41 +76,55 @@ static bool RestsAt(POINT screen, POINT& at)
     return At(screen, at) && !WaitUntil([&] { return !At(screen, at); }, RestMs);
 }
 
+// SetCursorPos moves the desktop's pointer for every process, and the window under it sees the move as
+// a user's hand would make it. A move made again steps beside its place first, so that the X pointer
+// moves even where the desktop already holds the place.
 testing::AssertionResult MoveMouse(POINT screen)
 {
     POINT at = {};
     int moves = 0;
-    // SetCursorPos moves the desktop's pointer for every process; the move event after it makes the
-    // window under the pointer see it, as a user's hand would. A pointer that rests there already is
-    // left alone: each warp is one more that Wine can report late.
     DWORD start = GetTickCount();
-    while (!RestsAt(screen, at) && GetTickCount() - start < DefaultTimeoutMs) {
+    do {
+        if (moves > 0)
+            SetCursorPos(screen.x + 1, screen.y + 1);
         SetCursorPos(screen.x, screen.y);
-        INPUT move = MouseInput(screen, MOUSEEVENTF_MOVE);
-        SendInput(1, &move, sizeof move);
         moves++;
-        WaitUntil([&] { return At(screen, at); }, MoveRetryMs);
-    }
-    if (!RestsAt(screen, at))
-        return testing::AssertionFailure() << "the pointer is at " << at.x << "," << at.y << ", not at " << screen.x
-                                           << "," << screen.y << ", after " << moves << " moves";
-    return testing::AssertionSuccess();
+        if (WaitUntil([&] { return At(screen, at); }, MoveRetryMs) && RestsAt(screen, at))
+            return testing::AssertionSuccess();
+    } while (GetTickCount() - start < DefaultTimeoutMs);
+    return testing::AssertionFailure() << "the pointer is at " << at.x << "," << at.y << ", not at " << screen.x
+                                       << "," << screen.y << ", after " << moves << " moves";
+}
+
+// A button event that carries its place: the desktop puts it there whatever position a late thread has
+// left it, and the window under that place takes it, as under a hand that does not move.
+static void SendButton(POINT screen, bool right, bool down)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    input.mi.dx = MulDiv(screen.x, 65536, width) + 1;   // 0..65535 over the screen; +1 keeps it on the pixel
+    input.mi.dy = MulDiv(screen.y, 65536, height) + 1;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE |
+                       (right ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
+                              : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP));
+    SendInput(1, &input, sizeof input);
+}
+
+void ClickAt(POINT screen, bool right)
+{
+    // Press and release as two events apart, as a hand does: a button takes the capture on the press.
+    SendButton(screen, right, true);
+    WaitUntil([] { return false; }, 50);
+    SendButton(screen, right, false);
 }
 
 testing::AssertionResult Click(POINT screen, bool right)
 {
     testing::AssertionResult moved = MoveMouse(screen);
-    if (!moved)
-        return moved;
-    // Press and release as two events apart, as a hand does: a button takes the capture on the press.
-    INPUT down = {}, up = {};
-    down.type = up.type = INPUT_MOUSE;
-    down.mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-    up.mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    SendInput(1, &down, sizeof down);
-    WaitUntil([] { return false; }, 50);
-    SendInput(1, &up, sizeof up);
-    return testing::AssertionSuccess();
+    if (moved)
+        ClickAt(screen, right);
+    return moved;
 }
 
 POINT CentreOf(HWND window)
@@ -130,10 +133,48 @@ POINT CentreOf(HWND window)
     return { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
 }
 
+static bool Pushed(HWND button)
+{
+    DWORD_PTR state = 0;
+    return SendMessageTimeoutA(button, BM_GETSTATE, 0, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs, &state) &&
+           (state & BST_PUSHED);
+}
+
+// Under Wine the program's window can lose the foreground again a moment after it took it (a fixture's
+// late activation). So a press is made only while the program holds the foreground and the button is
+// the window at its place, and the release waits until the button shows the press. A press that did
+// not arrive is made again once the desktop has settled.
+static const DWORD SettleMs = 500;
+
 testing::AssertionResult ClickControl(const Program& program, int id)
 {
-    testing::AssertionResult foreground = MakeForeground(program.main);
-    return foreground ? Click(CentreOf(Control(program, id))) : foreground;
+    HWND button = Control(program, id);
+    POINT centre = CentreOf(button), at = {};
+    const int presses = 5;
+    for (int press = 1; press <= presses; press++) {
+        testing::AssertionResult ready = MakeForeground(program.main);
+        if (ready)
+            ready = MoveMouse(centre);
+        if (!ready)
+            return ready;
+        if (!WaitUntil([&] { return WindowFromPoint(centre) == button; }))
+            return testing::AssertionFailure() << "control " << id << " is not the window at its centre; ["
+                                               << WindowText(WindowFromPoint(centre)) << "] is";
+        bool arrived = false;
+        if (GetForegroundWindow() == program.main) {
+            SendButton(centre, false, true);
+            arrived = WaitUntil([&] { return Pushed(button); }, DefaultTimeoutMs / 2);
+            SendButton(centre, false, false);
+        }
+        if (arrived)
+            return testing::AssertionSuccess();
+        GetCursorPos(&at);
+        std::printf("[ click    ] press %d on control %d did not arrive (pointer %ld,%ld over [%s], "
+                    "foreground [%s])\n", press, id, at.x, at.y, WindowText(WindowFromPoint(at)).c_str(),
+                    WindowText(GetForegroundWindow()).c_str());
+        WaitUntil([] { return false; }, SettleMs);
+    }
+    return testing::AssertionFailure() << presses << " presses on control " << id << " did not arrive";
 }
 
 testing::AssertionResult TabToControl(const Program& program, int tabs, int id)

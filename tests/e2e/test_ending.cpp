@@ -9,11 +9,7 @@ struct WayOut {
 static testing::AssertionResult Escape(Program& program) { return PressKey(program.main, VK_ESCAPE); }
 static testing::AssertionResult AltF4(Program& program) { return PressKey(program.main, VK_F4, Alt); }
 
-static testing::AssertionResult ClickCancel(Program& program)
-{
-    testing::AssertionResult foreground = MakeForeground(program.main);
-    return foreground ? Click(CentreOf(Control(program, CancelId))) : foreground;
-}
+static testing::AssertionResult ClickCancel(Program& program) { return ClickControl(program, CancelId); }
 
 // Tab three times from the list reaches the cancel button; Space presses it.
 static testing::AssertionResult SpaceOnCancel(Program& program)

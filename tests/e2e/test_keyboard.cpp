@@ -115,7 +115,7 @@ TEST_P(Reactivated, OnTheListPageTheListTakesTheFocusFromAButton)
         ASSERT_NE(SuspendThread(program.info.hThread), static_cast<DWORD>(-1));
         testing::AssertionResult given = MakeForeground(fixture.window);
         if (given)
-            given = Click(caption);
+            ClickAt(caption);
         ResumeThread(program.info.hThread);
         ASSERT_TRUE(given);
     } else {

@@ -168,11 +168,7 @@ static const int PopupMinimize = 1, PopupRestore = 2, PopupMaximize = 3, PopupCl
 
 static testing::AssertionResult PressF5(const Program& program) { return PressKey(program.main, VK_F5); }
 static testing::AssertionResult PressEnter(const Program& program) { return PressKey(program.main, VK_RETURN); }
-static testing::AssertionResult ClickMinimizeAll(const Program& program)
-{
-    testing::AssertionResult foreground = MakeForeground(program.main);
-    return foreground ? Click(CentreOf(Control(program, MinimizeAllId))) : foreground;
-}
+static testing::AssertionResult ClickMinimizeAll(const Program& program) { return ClickControl(program, MinimizeAllId); }
 static testing::AssertionResult PopupMinimizeItem(const Program& p) { return ChooseFromPopupMenu(p, PopupMinimize); }
 static testing::AssertionResult PopupRestoreItem(const Program& p) { return ChooseFromPopupMenu(p, PopupRestore); }
 static testing::AssertionResult PopupMaximizeItem(const Program& p) { return ChooseFromPopupMenu(p, PopupMaximize); }
