@@ -2,7 +2,6 @@
 #pragma once
 
 // Popup items and shortcuts, as the command handler receives them.
-
 enum CommandId : int {
     CmdPopupMenu = 2,
     CmdSwitch = 3,
