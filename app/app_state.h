@@ -1,6 +1,7 @@
 // The process-wide flags and handles shared by the handlers.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "winlist/window_manager.h"
 
@@ -9,5 +10,9 @@ struct AppStateRecord {
     uintptr_t instanceMutex;             // the named mutex marking the running instance
     bool listPageActive;                 // the list page is shown, not the text page
     WindowHandle programManagerWindow;   // last window met whose lower-cased title is "program manager"
+    // The window the popup menu was opened for and its label then: the item chosen acts on it, even when
+    // the list was rebuilt meanwhile. 0 once the item has been handled or the menu closed without one.
+    WindowHandle popupWindow;
+    std::string popupLabel;
 };
 extern AppStateRecord AppState;

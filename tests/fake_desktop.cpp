@@ -58,15 +58,20 @@ void OpenMainWindow()
 
 // ---- window manager ----
 
-WindowHandle WmTopWindow() { return Desktop.windows.empty() ? 0 : Desktop.windows.front().handle; }
-
-WindowHandle WmNextWindow(WindowHandle window)
+std::vector<WindowHandle> WmTopLevelWindows()
 {
-    auto& w = Desktop.windows;
-    for (size_t i = 0; i < w.size(); i++)
-        if (w[i].handle == window)
-            return i + 1 < w.size() ? w[i + 1].handle : 0;
-    return 0;   // a destroyed window has no next one
+    std::vector<WindowHandle> windows;
+    for (const auto& w : Desktop.windows)
+        if (!w.child)
+            windows.push_back(w.handle);
+    return windows;
+}
+
+bool WmIsChildWindow(WindowHandle window)
+{
+    Desktop.childQueries++;
+    const FakeWindow* w = Find(window);
+    return w && w->child;
 }
 
 uint32_t WmWindowLong(WindowHandle window, WindowLong index)
@@ -206,7 +211,11 @@ bool UiCreateControls(const std::string& switchCaption, const std::string& minim
 bool UiCreatePopupMenu() { return !Desktop.failPopupMenu; }
 void UiAppendPopupItem(int command, const std::string& caption) { Desktop.popupItems.push_back({ command, caption }); }
 void UiSetPopupItemEnabled(int command, bool enabled) { Desktop.popupItemEnabled[command] = enabled; }
-void UiTrackPopupMenu() { Desktop.popupShown++; }
+bool UiTrackPopupMenu()
+{
+    Desktop.popupShown++;
+    return !Desktop.popupCancelled;
+}
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts) { Desktop.shortcuts = shortcuts; }
 
 void UiShowErrorBox(const char* title, const char* text)

@@ -19,6 +19,7 @@ struct FakeWindow {
     uint32_t parent, id, instance, userData, wndProc;
     bool refusesClose = false;                    // answers a close request without closing
     bool cloaked = false;                         // kept visible but not drawn by the desktop window manager
+    bool child = false;                           // made a child of another program's window since
 };
 
 struct FakeItem {
@@ -30,6 +31,7 @@ struct FakeDesktop {
     std::vector<FakeWindow> windows;                  // Z order, topmost first
     std::vector<std::string> requests;                // "show H N", "foreground H", "close H", "command H N", in call order
     std::function<void(WindowHandle)> onTitleRead;    // runs inside a walk, to change the desktop under it
+    int childQueries = 0;                             // WmIsChildWindow calls
     std::map<int, int> longReads;                     // WmWindowLong calls by index
     std::vector<WindowHandle> cloakQueries;           // WmIsCloaked calls, in call order
     // Show and close requests reach a window's own thread later: they take effect once time passes.
@@ -51,6 +53,7 @@ struct FakeDesktop {
     std::vector<std::pair<int, std::string>> popupItems;
     std::map<int, bool> popupItemEnabled;
     int popupShown = 0;
+    bool popupCancelled = false;                      // the menu closes without a choice
     std::vector<Shortcut> shortcuts;
     bool enabled[6] = {}, visible[6] = {};
     int focus = 0;

@@ -1,6 +1,8 @@
 // Switching to, showing, closing and minimizing listed windows, and the popup's window commands.
 #include "tests/desktop_test.h"
 
+#include <functional>
+
 #include "app/app_state.h"
 #include "app/handlers.h"
 #include "ui/main_window.h"
@@ -154,6 +156,113 @@ TEST_F(ActionsTest, PopupWindowCommandsPauseAndRefreshEvenWhenTheyDidNothing)
     EXPECT_TRUE(Desktop.requests.empty());
     EXPECT_EQ(500, Desktop.sleptMilliseconds);
     EXPECT_FALSE(AppState.listPageActive);
+}
+
+// Another program has made the listed window a child of one of its own since the refresh: no action
+// touches it, whatever the page or the command.
+struct ChildCase {
+    const char* name;
+    std::function<void()> act;
+    std::string page;   // the information page's text afterwards
+};
+
+void PrintTo(const ChildCase& c, std::ostream* os) { *os << c.name; }
+
+class MadeAChildTest : public ActionsTest, public ::testing::WithParamInterface<ChildCase> {};
+
+const ChildCase ChildCases[] = {
+    { "Switch",      [] { EXPECT_EQ(0x101u, ActivateSelectedWindow()) << "the program still ends"; }, "" },
+    { "Minimize",    [] { OnCommand(CmdMinimize); }, "" },
+    { "Restore",     [] { OnCommand(CmdRestore); }, "" },
+    { "Maximize",    [] { OnCommand(CmdMaximize); }, "" },
+    { "Close",       [] { OnCommand(CmdClose); }, "" },
+    { "MinimizeAll", [] { MinimizeAllListedWindows(); }, "" },
+    { "Info",        [] { OnCommand(CmdInfo); }, "" },
+};
+
+TEST_P(MadeAChildTest, IsLeftAlone)
+{
+    AddWindow("program manager", StyleMinimize);
+    AddWindow("made a child", Visible | Minimized);
+    List();
+    Desktop.selected = 0;
+    Desktop.windows[1].child = true;
+    Desktop.windows[0].child = true;
+    GetParam().act();
+    for (const std::string& request : Desktop.requests)
+        ADD_FAILURE() << "asked of the window: " << request;
+    EXPECT_EQ(GetParam().page, Desktop.pageText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, MadeAChildTest, ::testing::ValuesIn(ChildCases),
+                         [](const ::testing::TestParamInfo<ChildCase>& info) { return std::string(info.param.name); });
+
+// The popup menu was opened for the third window; before its item is handled, the list is rebuilt
+// (a second start's refresh) with a new window on top, so the third window is no longer selected.
+struct RetargetCase {
+    const char* name;
+    int command;
+    std::vector<std::string> requests;
+    const char* pageStart;   // how the information page begins, or null for no page
+};
+
+void PrintTo(const RetargetCase& c, std::ostream* os) { *os << c.name; }
+
+class PopupTargetTest : public ActionsTest, public ::testing::WithParamInterface<RetargetCase> {};
+
+const RetargetCase RetargetCases[] = {
+    /* name        command      requests          page */
+    { "Minimize",  CmdMinimize, { "show 258 6" }, nullptr },
+    { "Restore",   CmdRestore,  { "show 258 9" }, nullptr },
+    { "Maximize",  CmdMaximize, { "show 258 3" }, nullptr },
+    { "Close",     CmdClose,    { "close 258" },  nullptr },
+    { "Info",      CmdInfo,     {},               "Name = c\r\nStyle = 0x10CF0000\r\n" },
+};
+
+TEST_P(PopupTargetTest, TheChosenItemActsOnTheWindowTheMenuWasOpenedFor)
+{
+    const RetargetCase& c = GetParam();
+    AddWindow("a");
+    AddWindow("b");
+    AddWindow("c", Visible | 0x00CF0000);
+    List();
+    Desktop.selected = 2;
+    Desktop.focus = ListControl;
+    ShowPopupMenu();
+    ASSERT_EQ(1, Desktop.popupShown);
+    Desktop.windows.insert(Desktop.windows.begin(), { 0x200, "new on top", Visible, 0, 0, 0, 0, 0, 0 });
+    OnCommand(CmdRefresh);
+    ASSERT_EQ((std::vector<std::string>{ "new on top", "a", "b", "c" }), ListTexts());
+    Desktop.requests.clear();
+    OnCommand(c.command);
+    EXPECT_EQ(c.requests, Desktop.requests);
+    if (c.pageStart)
+        EXPECT_EQ(0u, Desktop.pageText.find(c.pageStart)) << Desktop.pageText;
+
+    // The menu's choice is used once: a command from elsewhere acts on the selected window again.
+    Desktop.requests.clear();
+    Desktop.selected = 1;
+    ShowPage(ListPage);
+    OnCommand(CmdClose);
+    EXPECT_EQ(Requests{ "close 256" }, Desktop.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, PopupTargetTest, ::testing::ValuesIn(RetargetCases),
+                         [](const ::testing::TestParamInfo<RetargetCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ActionsTest, AMenuClosedWithoutAChoiceLeavesTheCommandsToTheSelectedWindow)
+{
+    AddWindow("a");
+    AddWindow("b");
+    List();
+    Desktop.selected = 1;
+    Desktop.focus = ListControl;
+    Desktop.popupCancelled = true;
+    ShowPopupMenu();
+    EXPECT_EQ(0u, AppState.popupWindow);
+    Desktop.selected = 0;
+    OnCommand(CmdClose);
+    EXPECT_EQ(Requests{ "close 256" }, Desktop.requests);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The walk that fills the list: filter, cloaking, self-exclusion, labels, duplicates and the program-manager note.
 #include "tests/desktop_test.h"
 
+#include <functional>
+
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "ui/info_page.h"
@@ -124,7 +126,8 @@ TEST_F(WindowListTest, NearProgramManagerTitlesAreNotNoted)
     EXPECT_EQ(0u, AppState.programManagerWindow);
 }
 
-TEST_F(WindowListTest, AWindowMetTwiceKeepsItsFirstEntry)
+// The walk goes over one snapshot of the Z order: a window moved below it meanwhile is not met again.
+TEST_F(WindowListTest, AWindowMovedDuringTheWalkIsListedOnceWithItsFirstLabel)
 {
     AddWindow("first title");
     AddWindow("second");
@@ -141,17 +144,72 @@ TEST_F(WindowListTest, AWindowMetTwiceKeepsItsFirstEntry)
     EXPECT_EQ((std::vector<std::string>{ "first title", "second" }), ListTexts());
 }
 
-TEST_F(WindowListTest, AWindowDestroyedDuringTheWalkEndsItThere)
+// What happens to the desktop while the walk reads a window, and what the list then holds: every
+// window that is still there and top-level, in the order of the walk's snapshot.
+struct ChangeDuringWalkCase {
+    const char* name;
+    StyleFilterRecord filter;
+    std::function<void()> change;   // run while the walk reads "changing"
+    std::vector<std::string> list;
+};
+
+void PrintTo(const ChangeDuringWalkCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangeDuringWalkTest : public WindowListTest, public ::testing::WithParamInterface<ChangeDuringWalkCase> {};
+
+// The desktop: "top", "changing", "next", "bottom", handles 0x100 to 0x103.
+const ChangeDuringWalkCase ChangeDuringWalkCases[] = {
+    { "ReadWindowDestroyed",       { Visible, 0, 0, ToolWindow }, [] { DestroyWindow(0x101); },
+      { "top", "next", "bottom" } },
+    { "ReadWindowDestroyedNoFilter", { 0, 0, 0, 0 },             [] { DestroyWindow(0x101); },
+      { "top", "next", "bottom" } },
+    { "NextWindowDestroyed",       { Visible, 0, 0, ToolWindow }, [] { DestroyWindow(0x102); },
+      { "top", "changing", "bottom" } },
+    { "ReadWindowSentToTheBottom", { Visible, 0, 0, ToolWindow },
+      [] {
+          FakeWindow moved = Desktop.windows[1];
+          Desktop.windows.erase(Desktop.windows.begin() + 1);
+          Desktop.windows.push_back(moved);
+      },
+      { "top", "changing", "next", "bottom" } },
+    { "ReadWindowMadeAChild",      { Visible, 0, 0, ToolWindow }, [] { Desktop.windows[1].child = true; },
+      { "top", "next", "bottom" } },
+    { "NextWindowMadeAChild",      { 0, 0, 0, 0 },               [] { Desktop.windows[2].child = true; },
+      { "top", "changing", "bottom" } },
+};
+
+TEST_P(ChangeDuringWalkTest, ListsEveryWindowStillTopLevel)
 {
-    AddWindow("kept");
-    AddWindow("destroyed");
-    AddWindow("never reached");
-    Desktop.onTitleRead = [](WindowHandle window) {
-        if (window == 0x101)
-            DestroyWindow(window);
+    const ChangeDuringWalkCase& c = GetParam();
+    StyleFilter = c.filter;
+    for (const char* title : { "top", "changing", "next", "bottom" })
+        AddWindow(title);
+    bool changed = false;
+    Desktop.onTitleRead = [&](WindowHandle window) {
+        if (window == 0x101 && !changed) {
+            changed = true;
+            c.change();
+        }
     };
     RefreshWindowList();
-    EXPECT_EQ((std::vector<std::string>{ "kept" }), ListTexts());
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(c.list, ListTexts());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeDuringWalkTest, ::testing::ValuesIn(ChangeDuringWalkCases),
+                         [](const ::testing::TestParamInfo<ChangeDuringWalkCase>& info) { return std::string(info.param.name); });
+
+// Whether a window has become a child is asked only of the windows about to be listed.
+TEST_F(WindowListTest, OnlyWindowsAboutToBeListedAreAskedWhetherTheyAreChildren)
+{
+    AddWindow("hidden", 0);
+    AddWindow("tool", Visible, ToolWindow);
+    AddWindow("");
+    AddWindow("listed");
+    AddWindow("also listed");
+    RefreshWindowList();
+    EXPECT_EQ((std::vector<std::string>{ "listed", "also listed" }), ListTexts());
+    EXPECT_EQ(2, Desktop.childQueries);
 }
 
 TEST_F(WindowListTest, ShownAndHiddenMasksTestAnyOfTheirBits)

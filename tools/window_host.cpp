@@ -3,6 +3,7 @@
 //   window_host many N [EVENT]    N alike windows in one place, counted in memory the driver shares
 //   window_host mixed N [EVENT]   N windows of mixed styles spread over the desktop
 //   window_host churn             creates, retitles, reorders and destroys windows as fast as it can
+//   window_host reparent          moves a window into a container of child buttons and out again, on end
 // With EVENT, the named event is set once all N windows are shown.
 #include <windows.h>
 
@@ -140,6 +141,30 @@ static void Churn()
     }
 }
 
+// The wanderer goes in among the container's buttons (at the top of them) and back out to the top of the
+// desktop, as fast as it can: a walk that steps from it to the next window while it is inside goes on
+// among the buttons.
+static void Reparent()
+{
+    HWND container = CreateWindowExA(0, HostClass, "Reparent container", WS_OVERLAPPEDWINDOW, 500, 300, 400, 300,
+                                     nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    for (int i = 0; i < 8; i++) {
+        char title[32];
+        std::snprintf(title, sizeof title, "Child button %d", i);
+        CreateWindowExA(0, "BUTTON", title, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10 + 30 * i, 150, 25, container,
+                        nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+    ShowWindow(container, SW_SHOWNA);
+    HWND wanderer = CreateWindowExA(0, HostClass, "Wanderer", WS_OVERLAPPEDWINDOW, 100, 100, 200, 120, nullptr, nullptr,
+                                    GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(wanderer, SW_SHOWNA);
+    for (unsigned step = 0;; step++) {
+        SetParent(wanderer, step % 2 ? nullptr : container);
+        SetWindowPos(wanderer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        PumpMessages();
+    }
+}
+
 int main(int argc, char** argv)
 {
     WNDCLASSA windowClass = {};
@@ -158,6 +183,11 @@ int main(int argc, char** argv)
         Churn();
         return 0;
     }
-    std::fprintf(stderr, "usage: window_host many N [EVENT] | window_host mixed N [EVENT] | window_host churn\n");
+    if (argc == 2 && !std::strcmp(argv[1], "reparent")) {
+        Reparent();
+        return 0;
+    }
+    std::fprintf(stderr, "usage: window_host many N [EVENT] | window_host mixed N [EVENT] | window_host churn | "
+                         "window_host reparent\n");
     return 2;
 }

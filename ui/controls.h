@@ -54,7 +54,9 @@ bool UiCreateControls(const std::string& switchCaption, const std::string& minim
 bool UiCreatePopupMenu();
 void UiAppendPopupItem(int command, const std::string& caption);
 void UiSetPopupItemEnabled(int command, bool enabled);
-void UiTrackPopupMenu();                                  // takes the foreground and opens the menu at the pointer
+// Takes the foreground and opens the menu at the pointer; true when an item was chosen, whose command
+// event follows. Events that arrive while the menu is open are handed over after it, in order.
+bool UiTrackPopupMenu();
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts);
 void UiShowErrorBox(const char* title, const char* text);
 void UiRunEventLoop(EventHandler handler);                // returns once the handler asks to end

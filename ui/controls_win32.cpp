@@ -6,6 +6,8 @@
 #include <vssym32.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "ui/controls.h"
 
@@ -51,11 +53,19 @@ void UiPostCommand(WindowHandle mainWindow, int command)
 
 static EventHandler eventHandler;   // the logic's, given to the loop; events before the loop are dropped
 static bool loopEnds;               // the handler asked to end
+// While the popup menu's own loop runs, messages still reach the window (a second start's refresh, a
+// close request): their events wait until the menu has closed and are then handed over in order.
+static bool popupMenuOpen;
+static std::vector<std::pair<EventKind, int>> heldEvents;
 
 // A handler may ask to end inside a sent message, for which GetMessage does not return: a posted
 // WM_NULL wakes the loop so that it ends at once.
 static LRESULT Report(EventKind kind, int number)
 {
+    if (popupMenuOpen && eventHandler) {
+        heldEvents.push_back({ kind, number });
+        return 0;
+    }
     if (eventHandler && eventHandler(kind, number) && !loopEnds) {
         loopEnds = true;
         PostMessageA(mainWindow, WM_NULL, 0, 0);
@@ -347,12 +357,19 @@ void UiSetPopupItemEnabled(int command, bool enabled)
     EnableMenuItem(popupMenu, static_cast<UINT>(command), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
-void UiTrackPopupMenu()
+bool UiTrackPopupMenu()
 {
     POINT pointer;
     GetCursorPos(&pointer);
     SetForegroundWindow(mainWindow);
-    TrackPopupMenu(popupMenu, TPM_RIGHTBUTTON, pointer.x - 1, pointer.y - 1, 0, mainWindow, nullptr);
+    popupMenuOpen = true;
+    UINT chosen = TrackPopupMenu(popupMenu, TPM_RIGHTBUTTON | TPM_RETURNCMD, pointer.x - 1, pointer.y - 1, 0,
+                                 mainWindow, nullptr);
+    popupMenuOpen = false;
+    // Posted as the menu itself would post it, so it reaches the loop after the events held meanwhile.
+    if (chosen)
+        PostMessageA(mainWindow, WM_COMMAND, chosen, 0);
+    return chosen != 0;
 }
 
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts)
@@ -398,6 +415,15 @@ static bool TakeShortcut(MSG& message)
     return MoveFocusByTab(message) || (shortcutTable && TranslateAcceleratorA(mainWindow, shortcutTable, &message));
 }
 
+static void ReportHeldEvents()
+{
+    while (!heldEvents.empty() && !loopEnds) {
+        std::pair<EventKind, int> event = heldEvents.front();
+        heldEvents.erase(heldEvents.begin());
+        Report(event.first, event.second);
+    }
+}
+
 void UiRunEventLoop(EventHandler handler)
 {
     eventHandler = handler;
@@ -410,6 +436,7 @@ void UiRunEventLoop(EventHandler handler)
         // Reported after the control under the pointer has handled the press, so a list entry is selected first.
         if (message.message == WM_RBUTTONDOWN)
             Report(EventRightButton, 0);
+        ReportHeldEvents();
     }
     eventHandler = nullptr;
 }

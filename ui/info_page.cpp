@@ -4,6 +4,7 @@
 #include "ui/controls.h"
 #include "ui/main_window.h"
 #include "ui/text_format.h"
+#include "winlist/window_list.h"
 #include "winlist/window_manager.h"
 
 struct StyleName {
@@ -75,11 +76,11 @@ static std::string OneNamePerLine(const std::string& names) { return ReplaceAll(
 
 void ShowInfoPage()
 {
-    int item = UiListSelected();
-    WindowHandle window = item < 0 ? 0 : UiListData(item);
-    if (!window)
+    WindowEntry target = TakePopupWindow();
+    WindowHandle window = target.handle;
+    if (!window || WmIsChildWindow(window))
         return;
-    std::string label = UiListText(item);
+    const std::string& label = target.label;
     uint32_t style = WmWindowLong(window, LongStyle);
     uint32_t exStyle = WmWindowLong(window, LongExStyle);
     uint32_t parent = WmWindowLong(window, LongParent);

@@ -81,13 +81,20 @@ void ShowPage(Page page)
     UiFocusControl(list ? ListControl : TextPageControl);
 }
 
+// The menu remembers the window it was opened for: its item acts on that one, whatever the list holds by then.
 void ShowPopupMenu()
 {
-    if (UiFocusedControl() != ListControl || UiListSelected() < 0 || !popupMenuCreated)
+    int selected = UiListSelected();
+    if (UiFocusedControl() != ListControl || selected < 0 || !popupMenuCreated)
         return;
-    WindowHandle window = SelectedWindowHandle();
+    WindowHandle window = UiListData(selected);
     uint32_t style = window ? WmWindowLong(window, LongStyle) : ~0u;
     for (const auto& item : PopupItemStyles)
         UiSetPopupItemEnabled(item.command, (style & item.styleBit) != 0);
-    UiTrackPopupMenu();
+    AppState.popupWindow = window;
+    AppState.popupLabel = UiListText(selected);
+    if (!UiTrackPopupMenu()) {
+        AppState.popupWindow = 0;
+        AppState.popupLabel.clear();
+    }
 }

@@ -2,7 +2,6 @@
 #include "winlist/window_list.h"
 
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 #include "app/app_state.h"
@@ -54,12 +53,14 @@ static bool IsProgramManager(const std::string& title)
     return title.size() == sizeof name - 1 && WmLowerCase(title) == name;
 }
 
+// The walk goes over one snapshot of the Z order, which holds each window once: a window destroyed
+// before its turn reads as untitled and styleless and is left out, and the rest are all met. A window
+// made a child since the snapshot is not listed; that is asked only of windows about to be listed.
 void RefreshWindowList()
 {
     std::vector<WindowEntry> entries;
-    std::unordered_set<WindowHandle> listed;   // beside the list, so the duplicate test stays linear
     char buffer[257];
-    for (WindowHandle window = WmTopWindow(); window; window = WmNextWindow(window)) {
+    for (WindowHandle window : WmTopLevelWindows()) {
         uint32_t style = WmWindowLong(window, LongStyle);
         std::memset(buffer, ' ', 256);
         buffer[256] = '\0';
@@ -67,9 +68,7 @@ void RefreshWindowList()
         std::string title(buffer);
         if (IsProgramManager(title))
             AppState.programManagerWindow = window;
-        if (!PassesFilter(window, style, title))
-            continue;
-        if (listed.insert(window).second)
+        if (PassesFilter(window, style, title) && !WmIsChildWindow(window))
             entries.push_back({ window, Label(title, style) });
     }
     UiListBeginRebuild();
@@ -83,4 +82,15 @@ WindowHandle SelectedWindowHandle()
 {
     int index = UiListSelected();
     return index < 0 ? 0 : UiListData(index);
+}
+
+WindowEntry TakePopupWindow()
+{
+    WindowEntry target = { AppState.popupWindow, AppState.popupLabel };
+    AppState.popupWindow = 0;
+    AppState.popupLabel.clear();
+    int index = target.handle ? -1 : UiListSelected();
+    if (index >= 0)
+        target = { UiListData(index), UiListText(index) };
+    return target;
 }

@@ -11,3 +11,6 @@ struct WindowEntry {
 
 void RefreshWindowList();
 WindowHandle SelectedWindowHandle();   // the handle stored with the selected item, or 0
+// The window a popup item acts on, with its label: the one the menu was opened for, taken once; the
+// selected one for a command that came from elsewhere. A handle of 0 when there is none.
+WindowEntry TakePopupWindow();

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Window handles are 32-bit values of the window manager; 0 means none.
 using WindowHandle = uint32_t;
@@ -34,8 +35,12 @@ constexpr uint32_t StyleVisible = 0x10000000;
 constexpr uint32_t StyleMinimize = 0x20000000;
 constexpr uint32_t ExStyleToolWindow = 0x00000080;
 
-WindowHandle WmTopWindow();                              // FindWindowA(NULL, NULL): top of the Z order, or 0
-WindowHandle WmNextWindow(WindowHandle window);          // GetWindow(GW_HWNDNEXT): the one below, or 0
+// EnumWindows: every top-level window, topmost first, taken at once, so that a window destroyed, moved or
+// made a child meanwhile cannot cut the walk short or lead it among another window's children.
+std::vector<WindowHandle> WmTopLevelWindows();
+// The window now has a parent other than the desktop: another program made it a child after it was
+// listed. False for a top-level window, and for a handle that names no window any more.
+bool WmIsChildWindow(WindowHandle window);
 uint32_t WmWindowLong(WindowHandle window, WindowLong index);  // GetWindowLongA; 0 when it cannot be read
 void WmWindowText(WindowHandle window, char* buffer, int count);  // GetWindowTextA into buffer, NUL-terminated
 // DwmGetWindowAttribute(DWMWA_CLOAKED): kept visible but not drawn by the desktop window manager (a suspended

@@ -15,8 +15,25 @@ static_assert(StyleVisible == WS_VISIBLE && StyleMinimize == WS_MINIMIZE && Styl
 static HWND Hwnd(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(window)); }
 static WindowHandle Handle(HWND window) { return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(window)); }
 
-WindowHandle WmTopWindow() { return Handle(FindWindowA(nullptr, nullptr)); }
-WindowHandle WmNextWindow(WindowHandle window) { return Handle(GetWindow(Hwnd(window), GW_HWNDNEXT)); }
+static BOOL CALLBACK AddTopLevelWindow(HWND window, LPARAM windows)
+{
+    reinterpret_cast<std::vector<WindowHandle>*>(windows)->push_back(Handle(window));
+    return TRUE;
+}
+
+std::vector<WindowHandle> WmTopLevelWindows()
+{
+    std::vector<WindowHandle> windows;
+    EnumWindows(AddTopLevelWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+bool WmIsChildWindow(WindowHandle window)
+{
+    HWND parent = GetAncestor(Hwnd(window), GA_PARENT);
+    return parent && parent != GetDesktopWindow();
+}
+
 uint32_t WmWindowLong(WindowHandle window, WindowLong index) { return static_cast<uint32_t>(GetWindowLongA(Hwnd(window), index)); }
 void WmWindowText(WindowHandle window, char* buffer, int count) { GetWindowTextA(Hwnd(window), buffer, count); }
 void WmShow(WindowHandle window, ShowCommand command) { ShowWindowAsync(Hwnd(window), command); }

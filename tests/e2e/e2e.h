@@ -134,6 +134,10 @@ struct ListItem {
 std::vector<ListItem> ListItems(HWND list);
 int ListSelectedIndex(HWND list);            // LVM_GETNEXTITEM with LVNI_SELECTED, -1 for none
 int IndexOf(const std::vector<ListItem>& items, HWND window);   // the item whose data is its handle, or -1
+std::string Labels(const std::vector<ListItem>& items);         // "[label] [label] ", for failure messages
+// Waits until the list shows the window with this label (with no label: does not list it) and has
+// item 0 selected, as every rebuild leaves it.
+testing::AssertionResult WaitForRebuiltList(HWND list, HWND window, const std::string* label);
 struct ListColumn {
     std::string heading;
     int width = 0;
@@ -242,6 +246,7 @@ struct Fixture {
     HANDLE hangRelease = nullptr;
     std::atomic<int> closeRequests{0};   // WM_CLOSE received
     std::atomic<bool> hung{false};       // not pumping: from HangFixture until its release or maxMs
+    std::atomic<int> fences{0};          // FixtureCaughtUp's messages handled
     Fixture() = default;
     Fixture(const Fixture&) = delete;
     Fixture& operator=(const Fixture&) = delete;
@@ -254,6 +259,8 @@ testing::AssertionResult HangFixture(Fixture& fixture, DWORD maxMs = 30000);
 void ReleaseFixture(Fixture& fixture);
 void AskFixtureToClose(Fixture& fixture);    // WM_CLOSE, as a user's close box; a refusing one stays
 bool FixtureGone(const Fixture& fixture);
+// The fixture's thread has handled every message that was sent or posted to its window before the call.
+testing::AssertionResult FixtureCaughtUp(Fixture& fixture);
 
 // Four fixtures that the filter tells apart, and the fifth group that sets the filter alone.
 enum FilterFixture { PlainFixture, HiddenFixture, ToolFixture, MinimizedFixture, FilterFixtureCount };

@@ -7,6 +7,7 @@
 static const char FixtureClass[] = "BrindelleE2eFixture";
 static const UINT HangMessage = WM_APP + 1;      // stop pumping until released
 static const UINT DestroyMessage = WM_APP + 2;   // close whatever refuseClose says
+static const UINT FenceMessage = WM_APP + 3;     // counted once what came before it has been handled
 
 static LRESULT CALLBACK FixtureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -25,6 +26,9 @@ static LRESULT CALLBACK FixtureProc(HWND window, UINT message, WPARAM wParam, LP
         return 0;
     case DestroyMessage:
         DestroyWindow(window);
+        return 0;
+    case FenceMessage:
+        fixture->fences++;
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -110,6 +114,18 @@ void ReleaseFixture(Fixture& fixture)
 }
 
 void AskFixtureToClose(Fixture& fixture) { PostMessageA(fixture.window, WM_CLOSE, 0, 0); }
+
+// Posted messages come after sent ones (ShowWindowAsync's among them), so a posted fence that has been
+// handled follows everything that reached the window before it.
+testing::AssertionResult FixtureCaughtUp(Fixture& fixture)
+{
+    int before = fixture.fences;
+    if (!PostMessageA(fixture.window, FenceMessage, 0, 0))
+        return testing::AssertionFailure() << "cannot post to the fixture [" << fixture.options.title << "]";
+    if (!WaitUntil([&] { return fixture.fences > before; }))
+        return testing::AssertionFailure() << "the fixture [" << fixture.options.title << "] did not catch up";
+    return testing::AssertionSuccess();
+}
 
 bool FixtureGone(const Fixture& fixture)
 {

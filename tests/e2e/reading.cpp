@@ -331,6 +331,32 @@ int IndexOf(const std::vector<ListItem>& items, HWND window)
     return -1;
 }
 
+std::string Labels(const std::vector<ListItem>& items)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += "[" + item.text + "] ";
+    return text;
+}
+
+testing::AssertionResult WaitForRebuiltList(HWND list, HWND window, const std::string* label)
+{
+    std::vector<ListItem> items;
+    bool rebuilt = WaitUntil([&] {
+        items = ListItems(list);
+        int at = IndexOf(items, window);
+        bool shown = label ? at >= 0 && items[at].text == *label : at < 0;
+        return shown && ListSelectedIndex(list) == 0;
+    });
+    if (rebuilt)
+        return testing::AssertionSuccess();
+    int at = IndexOf(items, window);
+    return testing::AssertionFailure() << "expected " << (label ? "[" + *label + "] listed" : std::string("no item"))
+                                       << " for window " << window << " and item 0 selected; saw "
+                                       << (at < 0 ? std::string("it not listed") : "it as [" + items[at].text + "]")
+                                       << ", selected item " << ListSelectedIndex(list) << ", list " << Labels(items);
+}
+
 std::string PageText(const Program& program) { return WindowText(Control(program, TextPageId)); }
 
 HWND VisiblePopupMenu(DWORD processId)

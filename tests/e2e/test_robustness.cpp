@@ -311,38 +311,98 @@ static testing::AssertionResult LaunchHost(Program& host, const std::string& par
     return Launch(host, options);
 }
 
-TEST(Churn, TwoHundredRefreshesWhileWindowsComeAndGo)
+// The container's buttons, which are children all along (the wanderer is one only now and then).
+static BOOL CALLBACK AddChildButton(HWND window, LPARAM handles)
 {
+    if (ClassOf(window) == "Button")
+        reinterpret_cast<std::set<uint32_t>*>(handles)->insert(HandleOf(window));
+    return TRUE;
+}
+
+// Refreshes one at a time, each sent so that it returns once the list is rebuilt, and checks every list:
+// the stable fixtures all in it, nothing in it twice or with the handle 0, no child window of the host
+// in it. Stops at the first list that fails. Counts the labels that begin with the prefix, over all.
+static size_t RefreshAndCheck(Program& program, const std::vector<HWND>& stable, const std::set<uint32_t>& children,
+                              int refreshes, const std::string& prefix = "")
+{
+    HWND list = Control(program, ListId);
+    size_t prefixed = 0;
+    for (int refresh = 1; refresh <= refreshes; refresh++) {
+        DWORD_PTR ignored;
+        if (!SendMessageTimeoutA(program.main, WM_COMMAND, RefreshCommand, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs,
+                                 &ignored)) {
+            ADD_FAILURE() << "refresh " << refresh << " was not answered; running " << IsRunning(program);
+            return prefixed;
+        }
+        std::vector<ListItem> items = ListItems(list);
+        std::string faults;
+        std::set<uint32_t> handles;
+        for (const ListItem& item : items) {
+            if (!item.data || !handles.insert(item.data).second || children.count(item.data))
+                faults += " [" + item.text + "] " + Hex(item.data) + (item.data ? "" : " (0)") +
+                          (children.count(item.data) ? " a child window;" : " listed twice;");
+            prefixed += !prefix.empty() && item.text.compare(0, prefix.size(), prefix) == 0;
+        }
+        for (HWND window : stable)
+            if (IndexOf(items, window) < 0)
+                faults += " [" + WindowText(window) + "] missing;";
+        if (!faults.empty()) {
+            ADD_FAILURE() << "refresh " << refresh << " of " << refreshes << ":" << faults << " the list: " << Labels(items);
+            return prefixed;
+        }
+    }
+    return prefixed;
+}
+
+TEST(Reparenting, AWindowMovedInAndOutOfAnotherNeverLeadsTheWalkAmongItsChildren)
+{
+    Fixture stable[5];
+    std::vector<HWND> stableWindows;
+    for (Fixture& fixture : stable) {
+        ASSERT_TRUE(OpenFixture(fixture, { "Stable fixture " + std::to_string(stableWindows.size()) }));
+        stableWindows.push_back(fixture.window);
+    }
+    // Started first: the host's moves take the activation now and then, which start-up waits for.
+    Program program;
+    ASSERT_TRUE(LaunchReady(program));
+    Program host;
+    ASSERT_TRUE(LaunchHost(host, "reparent"));
+    HWND container = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND window : TopLevelWindows(host.info.dwProcessId, HostClass))
+            if (WindowText(window) == "Reparent container")
+                container = window;
+        return container != nullptr;
+    })) << "the host opened no container";
+    std::set<uint32_t> children;
+    ASSERT_TRUE(WaitUntil([&] {
+        children.clear();
+        EnumChildWindows(container, AddChildButton, reinterpret_cast<LPARAM>(&children));
+        return children.size() >= 8;
+    })) << "the container holds " << children.size() << " buttons";
+    RefreshAndCheck(program, stableWindows, children, 1000);
+    ASSERT_TRUE(IsRunning(host)) << "the host ended early";
+    EndProgram(host);
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(program));
+}
+
+TEST(Churn, TwoHundredRefreshesWhileWindowsComeAndGoListEveryStableWindow)
+{
+    Fixture stable[10];
+    std::vector<HWND> stableWindows;
+    for (Fixture& fixture : stable) {
+        ASSERT_TRUE(OpenFixture(fixture, { "Stable fixture " + std::to_string(stableWindows.size()) }));
+        stableWindows.push_back(fixture.window);
+    }
     Program host;
     ASSERT_TRUE(LaunchHost(host, "churn"));
     ASSERT_TRUE(WaitUntil([&] { return TopLevelWindows(host.info.dwProcessId).size() >= 10; }))
         << "the churning host opened no windows";
     Program program;
     ASSERT_TRUE(LaunchReady(program));
-    HWND list = Control(program, ListId);
-
-    // F5 sends the refresh command; sent, it returns once the refresh is done and the list stands still.
-    size_t churnLabels = 0;
-    for (int refresh = 1; refresh <= 200; refresh++) {
-        DWORD_PTR ignored;
-        ASSERT_TRUE(SendMessageTimeoutA(program.main, WM_COMMAND, RefreshCommand, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs,
-                                        &ignored))
-            << "refresh " << refresh << " was not answered within " << DefaultTimeoutMs << " ms; running "
-            << IsRunning(program);
-        std::vector<ListItem> items = ListItems(list);
-        std::set<uint32_t> handles;
-        for (size_t i = 0; i < items.size(); i++) {
-            ASSERT_NE(items[i].data, 0u) << "refresh " << refresh << ": item " << i << " [" << items[i].text
-                                         << "] carries the handle 0";
-            ASSERT_TRUE(handles.insert(items[i].data).second)
-                << "refresh " << refresh << ": handle " << Hex(items[i].data) << " listed twice, again as item " << i
-                << " [" << items[i].text << "] among " << items.size();
-            churnLabels += items[i].text.compare(0, 6, "Churn ") == 0;
-        }
-    }
-    EXPECT_GT(churnLabels, 0u) << "no refresh met a churning window";
+    EXPECT_GT(RefreshAndCheck(program, stableWindows, {}, 200, "Churn "), 0u) << "no refresh met a churning window";
     ASSERT_TRUE(IsRunning(host)) << "the churning host ended early";
-    ASSERT_TRUE(IsRunning(program));
     ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
     EXPECT_TRUE(EndedCleanly(program));
 }

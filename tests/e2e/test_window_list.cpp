@@ -12,34 +12,6 @@
 
 static const std::string OwnTitle = ExpectedTexts[TitleText];
 
-static std::string Labels(const std::vector<ListItem>& items)
-{
-    std::string text;
-    for (const auto& item : items)
-        text += "[" + item.text + "] ";
-    return text;
-}
-
-// Waits until the list shows the window with this label (with no label: does not list it) and has
-// item 0 selected, as every rebuild leaves it.
-static testing::AssertionResult WaitForRebuiltList(HWND list, HWND window, const std::string* label)
-{
-    std::vector<ListItem> items;
-    bool rebuilt = WaitUntil([&] {
-        items = ListItems(list);
-        int at = IndexOf(items, window);
-        bool shown = label ? at >= 0 && items[at].text == *label : at < 0;
-        return shown && ListSelectedIndex(list) == 0;
-    });
-    if (rebuilt)
-        return testing::AssertionSuccess();
-    int at = IndexOf(items, window);
-    return testing::AssertionFailure() << "expected " << (label ? "[" + *label + "] listed" : std::string("no item"))
-                                       << " for window " << window << " and item 0 selected; saw "
-                                       << (at < 0 ? std::string("it not listed") : "it as [" + items[at].text + "]")
-                                       << ", selected item " << ListSelectedIndex(list) << ", list " << Labels(items);
-}
-
 // An entry's label rectangle on the screen, asked of the list in its own process's memory.
 static bool ItemRectOnScreen(HWND list, int index, RECT& rect)
 {
