@@ -13,6 +13,6 @@ struct AppStateRecord {
     // The window the popup menu was opened for and its label then: the item chosen acts on it, even when
     // the list was rebuilt meanwhile. 0 once the item has been handled or the menu closed without one.
     WindowHandle popupWindow;
-    std::string popupLabel;
+    std::u16string popupLabel;
 };
 extern AppStateRecord AppState;

@@ -20,20 +20,29 @@
 # Environment: E2E_BUILD (default build/win32), E2E_DRIVER and E2E_EXE (default inside E2E_BUILD),
 # E2E_WINEPREFIX (default $E2E_BUILD/e2e/wineprefix), E2E_RUN_TIMEOUT seconds for one driver run (default 900),
 # E2E_DPI (default 96): the screen's DPI. `E2E_DPI=144 scripts/e2e-run.sh` runs the HighDpi suite in a prefix
-# whose screen is at 144 DPI; without a filter, a run at 96 DPI runs every suite but that one.
+# whose screen is at 144 DPI. E2E_CODEPAGE (default 1252): the ANSI code page; `E2E_CODEPAGE=932
+# scripts/e2e-run.sh` runs the DoubleByteCodePage suite in a prefix of its own, with Japanese as the
+# locale. Without a filter, a run at 96 DPI and code page 1252 runs every suite but those two.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${E2E_BUILD:-$root/build/win32}
 driver=${E2E_DRIVER:-$build/tests/e2e/brindelle_e2e.exe}
 exe=${E2E_EXE:-$build/brindelle.exe}
-# A scaled screen has a prefix and a session of its own; its suite is HighDpi, which the other runs leave out.
+# A scaled screen, and another code page, each have a prefix and a session of their own, and a suite
+# (HighDpi, DoubleByteCodePage) that the other runs leave out.
 export BRINDELLE_DPI=${E2E_DPI:-96}
 scaled=
 [ "$BRINDELLE_DPI" = 96 ] || scaled=$BRINDELLE_DPI
-session=$build/e2e/session${scaled:+-${scaled}dpi}
-export WINEPREFIX=${E2E_WINEPREFIX:-$build/e2e/wineprefix${scaled:+-${scaled}dpi}}
-# The cases expect the Windows-1252 code page, which Wine takes from the C locale.
-export LC_ALL=C LANG=C
+export BRINDELLE_CODEPAGE=${E2E_CODEPAGE:-1252}
+# Wine takes each process's ANSI code page from its locale: 1252 from the C locale.
+case $BRINDELLE_CODEPAGE in
+  1252) export LC_ALL=C LANG=C; codepage= ;;
+  932) export LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8; codepage=932 ;;
+  *) echo "e2e: E2E_CODEPAGE is 1252 or 932, not $BRINDELLE_CODEPAGE" >&2; exit 2 ;;
+esac
+suffix=${scaled:+-${scaled}dpi}${codepage:+-cp$codepage}
+session=$build/e2e/session$suffix
+export WINEPREFIX=${E2E_WINEPREFIX:-$build/e2e/wineprefix$suffix}
 source "$root/scripts/wine-env.sh"
 source "$root/scripts/xvfb.sh"
 
@@ -139,7 +148,9 @@ case $mode in
     trap 'exit 130' INT TERM
     start_session "$$" || exit 1
     if [[ " $* " != *" --gtest_filter="* ]]; then
-      if [ -n "$scaled" ]; then set -- --gtest_filter='HighDpi.*' "$@"; else set -- --gtest_filter='-HighDpi.*' "$@"; fi
+      if [ -n "$scaled" ]; then set -- --gtest_filter='HighDpi.*' "$@"
+      elif [ -n "$codepage" ]; then set -- --gtest_filter='DoubleByteCodePage.*' "$@"
+      else set -- --gtest_filter='-HighDpi.*:DoubleByteCodePage.*' "$@"; fi
     fi
     run_driver "$@" </dev/null
     exit $?

@@ -20,11 +20,16 @@ void ResetDesktop()
     parameterEcho.clear();
 }
 
-FakeWindow& AddWindow(const std::string& title, uint32_t style, uint32_t exStyle)
+FakeWindow& AddWindow(const std::u16string& title, uint32_t style, uint32_t exStyle)
 {
     WindowHandle handle = static_cast<WindowHandle>(0x100 + Desktop.windows.size());
     Desktop.windows.push_back({ handle, title, style, exStyle, 0, 0, 0, 0, 0 });
     return Desktop.windows.back();
+}
+
+FakeWindow& AddWindow(const std::string& title, uint32_t style, uint32_t exStyle)
+{
+    return AddWindow(WmFromAnsi(title), style, exStyle);
 }
 
 static FakeWindow* Find(WindowHandle window)
@@ -45,8 +50,50 @@ std::vector<std::string> ListTexts()
 {
     std::vector<std::string> texts;
     for (const auto& item : Desktop.items)
+        texts.push_back(ToAnsi(item.text));
+    return texts;
+}
+
+std::vector<std::u16string> ListTextsUtf16()
+{
+    std::vector<std::u16string> texts;
+    for (const auto& item : Desktop.items)
         texts.push_back(item.text);
     return texts;
+}
+
+// ---- Windows-1252 ----
+
+// The characters of the bytes 0x80 to 0x9F; the five bytes that stand for none keep their value.
+static const char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+static char16_t FromWindows1252(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0x9F ? Windows1252High[byte - 0x80] : static_cast<char16_t>(byte);
+}
+
+std::u16string WmFromAnsi(const std::string& text)
+{
+    std::u16string wide;
+    for (char c : text)
+        wide += FromWindows1252(static_cast<unsigned char>(c));
+    return wide;
+}
+
+std::string ToAnsi(const std::u16string& text)
+{
+    std::string ansi;
+    for (char16_t unit : text) {
+        char byte = '?';
+        for (int b = 0; b < 256; b++)
+            if (FromWindows1252(static_cast<unsigned char>(b)) == unit)
+                byte = static_cast<char>(b);
+        ansi += byte;
+    }
+    return ansi;
 }
 
 void OpenMainWindow()
@@ -99,28 +146,30 @@ bool WmIsCloaked(WindowHandle window)
     return w && w->cloaked;
 }
 
-void WmWindowText(WindowHandle window, char* buffer, int count)
+void WmWindowText(WindowHandle window, char16_t* buffer, int count)
 {
+    Desktop.titleReads++;
     if (Desktop.onTitleRead)
         Desktop.onTitleRead(window);
     const FakeWindow* w = Find(window);
-    std::string title = w ? w->title.substr(0, count - 1) : std::string();
-    std::memcpy(buffer, title.c_str(), title.size() + 1);
+    std::u16string title = w ? w->title.substr(0, count - 1) : std::u16string();
+    std::copy(title.c_str(), title.c_str() + title.size() + 1, buffer);
 }
 
-// Windows-1252 lower-casing: ASCII, the accented capitals 0xC0-0xDE but 0xD7, and the few in 0x8A-0x9F.
-std::string WmLowerCase(const std::string& text)
+// Lower-casing of ASCII, Latin-1, Greek and Cyrillic capitals, and the four of Windows-1252's 0x8A-0x9F.
+std::u16string WmLowerCase(const std::u16string& text)
 {
-    std::string lower = text;
-    for (char& c : lower) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
-            u += 0x20;
-        else if (u == 0x8A || u == 0x8C || u == 0x8E)
-            u += 0x10;
-        else if (u == 0x9F)
-            u = 0xFF;
-        c = static_cast<char>(u);
+    std::u16string lower = text;
+    for (char16_t& c : lower) {
+        if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
+            (c >= 0x410 && c <= 0x42F))
+            c += 0x20;
+        else if (c >= 0x400 && c <= 0x40F)
+            c += 0x50;
+        else if (c == 0x160 || c == 0x152 || c == 0x17D)
+            c += 1;
+        else if (c == 0x178)
+            c = 0xFF;
     }
     return lower;
 }
@@ -245,7 +294,7 @@ void UiListBeginRebuild()
     Desktop.selected = -1;
 }
 
-void UiListAddItem(int index, const std::string& text, uint32_t data)
+void UiListAddItem(int index, const std::u16string& text, uint32_t data)
 {
     Desktop.items.insert(Desktop.items.begin() + index, { text, data });
 }
@@ -260,5 +309,10 @@ void UiListSelect(int index)
 int UiListSelected() { return Desktop.selected; }
 int UiListCount() { return static_cast<int>(Desktop.items.size()); }
 uint32_t UiListData(int index) { return Desktop.items.at(index).data; }
-std::string UiListText(int index) { return Desktop.items.at(index).text; }
-void UiSetPageText(const std::string& text) { Desktop.pageText = text; }
+std::u16string UiListText(int index) { return Desktop.items.at(index).text; }
+
+void UiSetPageText(const std::u16string& text)
+{
+    Desktop.pageTextUtf16 = text;
+    Desktop.pageText = ToAnsi(text);
+}

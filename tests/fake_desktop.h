@@ -13,7 +13,7 @@
 
 struct FakeWindow {
     WindowHandle handle;
-    std::string title;
+    std::u16string title;
     uint32_t style;
     uint32_t exStyle;
     uint32_t parent, id, instance, userData, wndProc;
@@ -23,7 +23,7 @@ struct FakeWindow {
 };
 
 struct FakeItem {
-    std::string text;
+    std::u16string text;
     uint32_t data;
 };
 
@@ -32,6 +32,7 @@ struct FakeDesktop {
     std::vector<std::string> requests;                // "show H N", "foreground H", "close H", "command H N", in call order
     std::function<void(WindowHandle)> onTitleRead;    // runs inside a walk, to change the desktop under it
     int childQueries = 0;                             // WmIsChildWindow calls
+    int titleReads = 0;                               // WmWindowText calls
     std::map<int, int> longReads;                     // WmWindowLong calls by index
     std::vector<WindowHandle> cloakQueries;           // WmIsCloaked calls, in call order
     // Show and close requests reach a window's own thread later: they take effect once time passes.
@@ -59,7 +60,8 @@ struct FakeDesktop {
     int focus = 0;
     std::vector<FakeItem> items;
     int selected = -1;
-    std::string pageText;
+    std::u16string pageTextUtf16;
+    std::string pageText;                             // as another program reads it as ANSI
     std::vector<std::pair<EventKind, int>> events;    // what the loop delivers, in order
 };
 
@@ -69,9 +71,15 @@ constexpr int PendingClose = -1;
 // Clears the desktop and every process-wide record of the program.
 void ResetDesktop();
 // Adds a window at the bottom of the Z order; handles count up from 0x100.
+FakeWindow& AddWindow(const std::u16string& title, uint32_t style = 0x10000000, uint32_t exStyle = 0);
+// A window whose title is given as Windows-1252 bytes.
 FakeWindow& AddWindow(const std::string& title, uint32_t style = 0x10000000, uint32_t exStyle = 0);
+// The test desktop's ANSI code page is Windows-1252: a unit it cannot hold reads as "?", as a program
+// that asks for ANSI text is given it.
+std::string ToAnsi(const std::u16string& text);
 void DestroyWindow(WindowHandle window);
-// The list as the user sees it: each item's text.
+// The list as another program reads it as ANSI: each item's text.
 std::vector<std::string> ListTexts();
+std::vector<std::u16string> ListTextsUtf16();   // as the user sees it
 // Opens the main window with its controls on the list page, as start-up leaves it.
 void OpenMainWindow();

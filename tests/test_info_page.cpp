@@ -135,7 +135,7 @@ TEST_F(InfoPageTest, AVanishedWindowShowsZerosAndTheLabelOfTheLastRefresh)
 TEST_F(InfoPageTest, WithoutASelectedWindowNothingChanges)
 {
     ShowInfoPage();
-    Desktop.items = { { "no window", 0 } };
+    Desktop.items = { { u"no window", 0 } };
     Desktop.selected = 0;
     ShowInfoPage();
     EXPECT_EQ("", Desktop.pageText);

@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, WindowItemsFollowTheBoxesAndBorderOfTheSelectedWindow)
 TEST_F(MainWindowTest, AnItemWithoutAWindowLeavesTheWindowItemsEnabled)
 {
     OpenMainWindow();
-    Desktop.items = { { "no window", 0 } };
+    Desktop.items = { { u"no window", 0 } };
     Desktop.selected = 0;
     Desktop.popupItemEnabled = { { CmdMinimize, false }, { CmdRestore, false }, { CmdMaximize, false } };
     ShowPopupMenu();
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, SelectedWindowHandleReadsTheSelectedItemsData)
 {
     OpenMainWindow();
     EXPECT_EQ(0u, SelectedWindowHandle());
-    Desktop.items = { { "a", 0x10 }, { "b", 0x20 } };
+    Desktop.items = { { u"a", 0x10 }, { u"b", 0x20 } };
     Desktop.selected = 1;
     EXPECT_EQ(0x20u, SelectedWindowHandle());
 }

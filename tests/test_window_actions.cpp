@@ -230,7 +230,7 @@ TEST_P(PopupTargetTest, TheChosenItemActsOnTheWindowTheMenuWasOpenedFor)
     Desktop.focus = ListControl;
     ShowPopupMenu();
     ASSERT_EQ(1, Desktop.popupShown);
-    Desktop.windows.insert(Desktop.windows.begin(), { 0x200, "new on top", Visible, 0, 0, 0, 0, 0, 0 });
+    Desktop.windows.insert(Desktop.windows.begin(), { 0x200, u"new on top", Visible, 0, 0, 0, 0, 0, 0 });
     OnCommand(CmdRefresh);
     ASSERT_EQ((std::vector<std::string>{ "new on top", "a", "b", "c" }), ListTexts());
     Desktop.requests.clear();

@@ -66,6 +66,68 @@ TEST_F(WindowListTest, EachWindowIsFilteredAndLabelledByItsTitleAndState)
     }
 }
 
+// Titles are read as UTF-16: every script shows as it is. The own title and the program manager are
+// compared with the UTF-16 form of their ANSI texts.
+struct ScriptCase {
+    const char* name;
+    std::u16string title;
+    uint32_t style;
+    bool listed;
+    std::u16string label;
+    bool programManager;   // noted as the program manager
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+class TitleInAnyScriptTest : public WindowListTest, public ::testing::WithParamInterface<ScriptCase> {};
+
+const std::u16string Emoji = u"\U0001F600";   // a surrogate pair
+const ScriptCase ScriptCases[] = {
+    /* name                          title                                     style                listed label                                 noted */
+    { "Ascii",                       u"Editor",                                Visible,             true,  u"Editor",                              false },
+    { "Windows1252Accents",          u"  Bo\u00EEte de r\u00E9ception \u2014 caf\u00E9  ", Visible, true, u"Bo\u00EEte de r\u00E9ception \u2014 caf\u00E9", false },
+    { "Cjk",                         u"\u65E5\u672C\u8A9E\u306E\u30E1\u30E2",   Visible,             true,  u"\u65E5\u672C\u8A9E\u306E\u30E1\u30E2",    false },
+    { "CyrillicMinimized",           u"\u041F\u0440\u0438\u0432\u0435\u0442", Visible | Minimized, true, u"\u041F\u0440\u0438\u0432\u0435\u0442 - R\u00E9duit", false },
+    { "Greek",                       u"\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1", Visible, true, u"\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1", false },
+    { "EmojiPair",                   u"Chat " + Emoji + u" room",              Visible,             true,  u"Chat " + Emoji + u" room",            false },
+    { "UnsavedDot",                  u"\u25CF notes.txt - Editor",             Visible | Maximized, true,  u"\u25CF notes.txt - Editor - Maximis\u00E9", false },
+    { "SpacesOnly",                  u"   ",                                   Visible,             true,  u"",                                    false },
+    { "TabsKept",                    u"\tword\t",                              Visible,             true,  u"\tword\t",                            false },
+    { "PairCutAt255IsDropped",       std::u16string(254, u'x') + Emoji,        Visible,             true,  std::u16string(254, u'x'),             false },
+    { "PairEndingAt255IsKept",       std::u16string(253, u'x') + Emoji + u"y", Visible,             true,  std::u16string(253, u'x') + Emoji,     false },
+    { "OwnTitle",                    u"Liste de fen\u00EAtre active",          Visible,             false, u"",                                    false },
+    { "OwnTitleButOneCharacter",     u"Liste de fen\u00EAtre activ\u0113",    Visible,             true,  u"Liste de fen\u00EAtre activ\u0113",    false },
+    { "ProgramManagerInCapitals",    u"PROGRAM MANAGER",                       Visible,             true,  u"PROGRAM MANAGER",                     true },
+    { "ProgramManagerInCyrillic",    u"\u0440rogram manager",                  0,                   false, u"",                                    false },
+};
+
+TEST_P(TitleInAnyScriptTest, IsLabelledAndJudgedByItsCharacters)
+{
+    const ScriptCase& c = GetParam();
+    AddWindow(c.title, c.style);
+    RefreshWindowList();
+    std::vector<std::u16string> expected;
+    if (c.listed)
+        expected.push_back(c.label);
+    EXPECT_EQ(expected, ListTextsUtf16());
+    EXPECT_EQ(c.programManager ? 0x100u : 0u, AppState.programManagerWindow);
+    EXPECT_EQ(1, Desktop.titleReads) << "each title is read once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, TitleInAnyScriptTest, ::testing::ValuesIn(ScriptCases),
+                         [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+
+// The information page names the window by the same label; every other line is as before.
+TEST_F(WindowListTest, TheInformationPageShowsTheLabelInItsScript)
+{
+    AddWindow(u"  \u041F\u0440\u0438\u0432\u0435\u0442 " + Emoji + u"  ", Visible | Maximized);
+    RefreshWindowList();
+    ShowInfoPage();
+    const std::u16string start = u"Name = \u041F\u0440\u0438\u0432\u0435\u0442 " + Emoji + u" - Maximis\u00E9\r\nStyle = 0x11000000\r\n";
+    EXPECT_EQ(0u, Desktop.pageTextUtf16.find(start));
+    EXPECT_EQ(0u, Desktop.pageText.find("Name = ?????? ?? - Maximis\xE9\r\n")) << Desktop.pageText;
+}
+
 TEST_F(WindowListTest, ItemsFollowTheZOrderWithTheirHandlesAndTheFirstIsSelected)
 {
     AddWindow("top");
@@ -136,7 +198,7 @@ TEST_F(WindowListTest, AWindowMovedDuringTheWalkIsListedOnceWithItsFirstLabel)
         if (window != 0x101 || Desktop.windows.front().handle != 0x100)
             return;
         FakeWindow moved = Desktop.windows.front();
-        moved.title = "new title";
+        moved.title = u"new title";
         Desktop.windows.erase(Desktop.windows.begin());
         Desktop.windows.push_back(moved);
     };
@@ -276,7 +338,7 @@ TEST_F(WindowListTest, ManyWindowsAreListedOnceEach)
         AddWindow("window " + std::to_string(i));
     RefreshWindowList();
     ASSERT_EQ(2000u, Desktop.items.size());
-    EXPECT_EQ("window 1999", Desktop.items.back().text);
+    EXPECT_EQ(u"window 1999", Desktop.items.back().text);
 }
 
 // ---- cloaked windows ----

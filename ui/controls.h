@@ -72,12 +72,12 @@ int UiFocusedControl();                                   // number of the focus
 int NextTabControl(int from, bool backwards);
 
 void UiListBeginRebuild();                                // removes every item and holds repainting
-void UiListAddItem(int index, const std::string& text, uint32_t data);
+void UiListAddItem(int index, const std::u16string& text, uint32_t data);
 void UiListEndRebuild();
 void UiListSelect(int index);                             // only item index selected and focused, or none
 int UiListSelected();                                     // first selected item, or -1
 int UiListCount();
 uint32_t UiListData(int index);
-std::string UiListText(int index);
+std::u16string UiListText(int index);
 
-void UiSetPageText(const std::string& text);              // replaces the whole text of the text page
+void UiSetPageText(const std::u16string& text);           // replaces the whole text of the text page

@@ -264,14 +264,19 @@ void UiListBeginRebuild()
     SendMessageA(List(), LVM_DELETEALLITEMS, 0, 0);
 }
 
-void UiListAddItem(int index, const std::string& text, uint32_t data)
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 units");
+static wchar_t* Wide(const char16_t* text) { return const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(text)); }
+
+// Items hold UTF-16 text, so that a title in any script shows as it is; another program that reads an
+// item as ANSI gets what the ANSI code page can hold of it.
+void UiListAddItem(int index, const std::u16string& text, uint32_t data)
 {
-    LVITEMA item = {};
+    LVITEMW item = {};
     item.mask = LVIF_TEXT | LVIF_PARAM;
     item.iItem = index;
-    item.pszText = const_cast<char*>(text.c_str());
+    item.pszText = Wide(text.c_str());
     item.lParam = static_cast<LPARAM>(data);
-    SendMessageA(List(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(List(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 // Given its repainting back, the list-view updates its scroll bar and draws it at once (about 20 ms
@@ -321,14 +326,14 @@ uint32_t UiListData(int index)
     return static_cast<uint32_t>(item.lParam);
 }
 
-std::string UiListText(int index)
+std::u16string UiListText(int index)
 {
-    std::string text(256, '\0');
+    std::u16string text(256, u'\0');
     for (;;) {
-        LVITEMA item = {};
-        item.pszText = &text[0];
+        LVITEMW item = {};
+        item.pszText = Wide(&text[0]);
         item.cchTextMax = static_cast<int>(text.size());
-        int length = static_cast<int>(SendMessageA(List(), LVM_GETITEMTEXTA, index, reinterpret_cast<LPARAM>(&item)));
+        int length = static_cast<int>(SendMessageW(List(), LVM_GETITEMTEXTW, index, reinterpret_cast<LPARAM>(&item)));
         if (length < static_cast<int>(text.size()) - 1) {
             text.resize(length);
             return text;
@@ -337,7 +342,21 @@ std::string UiListText(int index)
     }
 }
 
-void UiSetPageText(const std::string& text) { SetWindowTextA(Control(TextPageControl), text.c_str()); }
+// A rich edit takes UTF-16 text whole through EM_SETTEXTEX; the older one of RICHED32.DLL knows no such
+// message and gets the ANSI form.
+void UiSetPageText(const std::u16string& text)
+{
+    HWND page = Control(TextPageControl);
+    if (lstrcmpA(richEditClass, RICHEDIT_CLASS10A) != 0) {
+        SETTEXTEX how = { ST_DEFAULT, 1200 };   // 1200: UTF-16
+        SendMessageW(page, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how), reinterpret_cast<LPARAM>(text.c_str()));
+        return;
+    }
+    int length = static_cast<int>(text.size());
+    std::string ansi(WideCharToMultiByte(CP_ACP, 0, Wide(text.c_str()), length, nullptr, 0, nullptr, nullptr), '\0');
+    WideCharToMultiByte(CP_ACP, 0, Wide(text.c_str()), length, &ansi[0], static_cast<int>(ansi.size()), nullptr, nullptr);
+    SetWindowTextA(page, ansi.c_str());
+}
 
 // ---- popup menu, shortcuts, message box ----
 

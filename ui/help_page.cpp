@@ -8,6 +8,7 @@
 #include "ui/controls.h"
 #include "ui/main_window.h"
 #include "ui/text_format.h"
+#include "winlist/window_manager.h"
 
 static const char ProgramVersion[] = "Brindelle " BRINDELLE_VERSION;
 
@@ -45,6 +46,6 @@ static const char ParameterHeading[] = "\r\nParam\xE8" "tres de l'\xE9" "x\xE9" 
 
 void ShowHelpPage()
 {
-    UiSetPageText(ReplaceAll(HelpText, "%1%", ProgramVersion) + ParameterHeading + parameterEcho);
+    UiSetPageText(WmFromAnsi(ReplaceAll(HelpText, "%1%", ProgramVersion) + ParameterHeading + parameterEcho));
     ShowPage(TextPage);
 }

@@ -80,7 +80,7 @@ void ShowInfoPage()
     WindowHandle window = target.handle;
     if (!window || WmIsChildWindow(window))
         return;
-    const std::string& label = target.label;
+    const std::u16string& label = target.label;
     uint32_t style = WmWindowLong(window, LongStyle);
     uint32_t exStyle = WmWindowLong(window, LongExStyle);
     uint32_t parent = WmWindowLong(window, LongParent);
@@ -88,7 +88,7 @@ void ShowInfoPage()
     uint32_t instance = WmWindowLong(window, LongInstance);
     uint32_t userData = WmWindowLong(window, LongUserData);
     uint32_t wndProc = WmWindowLong(window, LongWndProc);
-    UiSetPageText("Name = " + label + "\r\n" +
+    UiSetPageText(u"Name = " + label + WmFromAnsi("\r\n"
                   "Style = 0x" + HexForm(style) + "\r\n" + OneNamePerLine(StyleNames(style)) +
                   "ExStyle = 0x" + HexForm(exStyle) + "\r\n" + OneNamePerLine(ExStyleNames(exStyle)) +
                   "hWnd = 0x" + HexForm(window) + "\r\n" +
@@ -97,6 +97,6 @@ void ShowInfoPage()
                   "hInstance = " + DecimalForm(instance) + "\r\n" +
                   "UserData = " + DecimalForm(userData) + "\r\n" +
                   "WndProc = " + WideHexForm(wndProc) + "\r\n" +
-                  "Escap to return");
+                  "Escap to return"));
     ShowPage(TextPage);
 }

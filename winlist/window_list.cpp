@@ -1,7 +1,8 @@
 // Lists the top-level windows that pass the filter, topmost first, one entry per handle.
 #include "winlist/window_list.h"
 
-#include <cstring>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "app/app_state.h"
@@ -20,14 +21,27 @@ static bool PassesExStyleMasks(uint32_t exStyle)
     return (!f.exStyleShown || (exStyle & f.exStyleShown)) && !(exStyle & f.exStyleHidden);
 }
 
-static std::string Label(const std::string& title, uint32_t style)
+// The texts a refresh compares titles with and appends to labels, as the characters their ANSI bytes
+// stand for: titles are read as UTF-16, so that a title in any script shows as it is.
+struct RefreshTexts {
+    std::u16string ownTitle, maximizedWord, minimizedWord;
+};
+
+static RefreshTexts TextsOfThisRefresh()
 {
-    size_t first = title.find_first_not_of(' ');
-    std::string label = first == std::string::npos ? std::string() : title.substr(first, title.find_last_not_of(' ') - first + 1);
+    return { WmFromAnsi(UiTexts.windowTitle), WmFromAnsi(" - " + UiTexts.maximizedSuffix),
+             WmFromAnsi(" - " + UiTexts.minimizedSuffix) };
+}
+
+static std::u16string Label(const std::u16string& title, uint32_t style, const RefreshTexts& texts)
+{
+    size_t first = title.find_first_not_of(u' ');
+    std::u16string label = first == std::u16string::npos ? std::u16string()
+                                                          : title.substr(first, title.find_last_not_of(u' ') - first + 1);
     if (style & StyleMaximize)
-        label += " - " + UiTexts.maximizedSuffix;
+        label += texts.maximizedWord;
     else if (style & StyleMinimize)
-        label += " - " + UiTexts.minimizedSuffix;
+        label += texts.minimizedWord;
     return label;
 }
 
@@ -35,11 +49,11 @@ static std::string Label(const std::string& title, uint32_t style)
 // visible. Each read of another program's window is a round trip to the window manager, so the extended
 // style is read only for a window that its style can let through, and the cloak is asked last, only
 // where the style masks give a different verdict with and without WS_VISIBLE.
-static bool PassesFilter(WindowHandle window, uint32_t style, const std::string& title)
+static bool PassesFilter(WindowHandle window, uint32_t style, const std::u16string& title, const RefreshTexts& texts)
 {
     bool asShown = PassesStyleMasks(style), asCloaked = PassesStyleMasks(style & ~StyleVisible);
     if ((!asShown && !asCloaked) || !PassesExStyleMasks(WmWindowLong(window, LongExStyle)) || title.empty() ||
-        title == UiTexts.windowTitle)
+        title == texts.ownTitle)
         return false;
     if (asShown == asCloaked)
         return asShown;
@@ -47,10 +61,24 @@ static bool PassesFilter(WindowHandle window, uint32_t style, const std::string&
 }
 
 // "program manager" has 15 letters and lower-casing keeps the length, so only such titles are lowered.
-static bool IsProgramManager(const std::string& title)
+static bool IsProgramManager(const std::u16string& title)
 {
-    static const char name[] = "program manager";
-    return title.size() == sizeof name - 1 && WmLowerCase(title) == name;
+    static const char16_t name[] = u"program manager";
+    return title.size() == std::size(name) - 1 && WmLowerCase(title) == name;
+}
+
+static bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+// At most 255 units of a title are read; a character cut in two there is dropped whole.
+static std::u16string ReadTitle(WindowHandle window, char16_t (&buffer)[257])
+{
+    std::fill(buffer, buffer + 256, u' ');
+    buffer[256] = u'\0';
+    WmWindowText(window, buffer, 256);
+    std::u16string title(buffer);
+    if (title.size() == 255 && IsHighSurrogate(title.back()))
+        title.pop_back();
+    return title;
 }
 
 // The walk goes over one snapshot of the Z order, which holds each window once: a window destroyed
@@ -58,18 +86,16 @@ static bool IsProgramManager(const std::string& title)
 // made a child since the snapshot is not listed; that is asked only of windows about to be listed.
 void RefreshWindowList()
 {
+    RefreshTexts texts = TextsOfThisRefresh();
     std::vector<WindowEntry> entries;
-    char buffer[257];
+    char16_t buffer[257];
     for (WindowHandle window : WmTopLevelWindows()) {
         uint32_t style = WmWindowLong(window, LongStyle);
-        std::memset(buffer, ' ', 256);
-        buffer[256] = '\0';
-        WmWindowText(window, buffer, 256);
-        std::string title(buffer);
+        std::u16string title = ReadTitle(window, buffer);
         if (IsProgramManager(title))
             AppState.programManagerWindow = window;
-        if (PassesFilter(window, style, title) && !WmIsChildWindow(window))
-            entries.push_back({ window, Label(title, style) });
+        if (PassesFilter(window, style, title, texts) && !WmIsChildWindow(window))
+            entries.push_back({ window, Label(title, style, texts) });
     }
     UiListBeginRebuild();
     for (size_t i = 0; i < entries.size(); i++)

@@ -6,7 +6,7 @@
 
 struct WindowEntry {
     WindowHandle handle;   // never 0
-    std::string label;     // trimmed title and state word
+    std::u16string label;  // trimmed title and state word, UTF-16
 };
 
 void RefreshWindowList();

@@ -42,11 +42,16 @@ std::vector<WindowHandle> WmTopLevelWindows();
 // listed. False for a top-level window, and for a handle that names no window any more.
 bool WmIsChildWindow(WindowHandle window);
 uint32_t WmWindowLong(WindowHandle window, WindowLong index);  // GetWindowLongA; 0 when it cannot be read
-void WmWindowText(WindowHandle window, char* buffer, int count);  // GetWindowTextA into buffer, NUL-terminated
+// GetWindowTextW into buffer, at most count - 1 UTF-16 units and a NUL; a title that cannot be read
+// reads as empty.
+void WmWindowText(WindowHandle window, char16_t* buffer, int count);
 // DwmGetWindowAttribute(DWMWA_CLOAKED): kept visible but not drawn by the desktop window manager (a suspended
 // store app, a window on another virtual desktop). False whenever the call fails or dwmapi.dll is missing.
 bool WmIsCloaked(WindowHandle window);
-std::string WmLowerCase(const std::string& text);        // CharLowerA on a copy
+std::u16string WmLowerCase(const std::u16string& text);  // CharLowerBuffW on a copy
+// MultiByteToWideChar(CP_ACP): the characters that the interface texts' ANSI bytes stand for, as the
+// window manager itself reads them.
+std::u16string WmFromAnsi(const std::string& text);
 // Requests, never examined. Show requests are asynchronous so a hung program cannot stall the caller.
 void WmShow(WindowHandle window, ShowCommand command);   // ShowWindowAsync
 void WmSetForeground(WindowHandle window);               // SetForegroundWindow

@@ -35,17 +35,33 @@ bool WmIsChildWindow(WindowHandle window)
 }
 
 uint32_t WmWindowLong(WindowHandle window, WindowLong index) { return static_cast<uint32_t>(GetWindowLongA(Hwnd(window), index)); }
-void WmWindowText(WindowHandle window, char* buffer, int count) { GetWindowTextA(Hwnd(window), buffer, count); }
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 units");
+static wchar_t* Wide(char16_t* text) { return reinterpret_cast<wchar_t*>(text); }
+
+void WmWindowText(WindowHandle window, char16_t* buffer, int count)
+{
+    int length = GetWindowTextW(Hwnd(window), Wide(buffer), count);
+    buffer[length > 0 && length < count ? length : 0] = u'\0';
+}
 void WmShow(WindowHandle window, ShowCommand command) { ShowWindowAsync(Hwnd(window), command); }
 void WmSetForeground(WindowHandle window) { SetForegroundWindow(Hwnd(window)); }
 void WmPostClose(WindowHandle window) { PostMessageA(Hwnd(window), WM_CLOSE, 0, 0); }
 
-std::string WmLowerCase(const std::string& text)
+std::u16string WmLowerCase(const std::u16string& text)
 {
-    std::string lower = text;
+    std::u16string lower = text;
     if (!lower.empty())
-        CharLowerBuffA(&lower[0], static_cast<DWORD>(lower.size()));
+        CharLowerBuffW(Wide(&lower[0]), static_cast<DWORD>(lower.size()));
     return lower;
+}
+
+std::u16string WmFromAnsi(const std::string& text)
+{
+    int length = static_cast<int>(text.size());
+    std::u16string wide(length, u'\0');   // never more units than bytes
+    if (length)
+        wide.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), length, Wide(&wide[0]), length));
+    return wide;
 }
 
 // dwmapi.dll is loaded once, on first use, rather than imported: the exe still starts where it is missing.

@@ -132,6 +132,7 @@ struct ListItem {
     UINT state = 0;        // LVIS_SELECTED, LVIS_FOCUSED
 };
 std::vector<ListItem> ListItems(HWND list);
+std::vector<std::wstring> ListTextsUtf16(HWND list);   // each item's text read as UTF-16 (LVM_GETITEMTEXTW)
 int ListSelectedIndex(HWND list);            // LVM_GETNEXTITEM with LVNI_SELECTED, -1 for none
 int IndexOf(const std::vector<ListItem>& items, HWND window);   // the item whose data is its handle, or -1
 std::string Labels(const std::vector<ListItem>& items);         // "[label] [label] ", for failure messages
@@ -176,6 +177,7 @@ testing::AssertionResult CaptionFits(HWND control);
 HWND VisiblePopupMenu(DWORD processId);      // the process's open popup menu window, or 0
 uint32_t HandleOf(HWND window);              // as the list carries it in its item data
 std::string PageText(const Program& program); // the text page's content, CR LF line ends as it gives them
+std::wstring PageTextUtf16(const Program& program);   // the same read as UTF-16 (EM_GETTEXTEX, code page 1200)
 
 // Windows that a process creates, seen through an out-of-context WinEvent hook (Wine reports
 // EVENT_OBJECT_CREATE, not EVENT_OBJECT_SHOW): the events reach the driver while it pumps (any
@@ -227,7 +229,8 @@ testing::AssertionResult ChooseFromPopupMenu(const Program& program, int positio
 // ---- fixture windows of the driver ----
 
 struct FixtureOptions {
-    std::string title = "Fixture";
+    std::string title = "Fixture";   // ANSI bytes
+    std::wstring unicodeTitle = {};  // when set, the title instead, and the window a Unicode one
     DWORD style = WS_OVERLAPPEDWINDOW;
     DWORD exStyle = 0;
     int show = SW_SHOWNORMAL;    // the first ShowWindow; SW_HIDE leaves it hidden

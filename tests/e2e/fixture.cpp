@@ -5,11 +5,12 @@
 #include <cstdio>
 
 static const char FixtureClass[] = "BrindelleE2eFixture";
+static const wchar_t UnicodeFixtureClass[] = L"BrindelleE2eFixtureW";
 static const UINT HangMessage = WM_APP + 1;      // stop pumping until released
 static const UINT DestroyMessage = WM_APP + 2;   // close whatever refuseClose says
 static const UINT FenceMessage = WM_APP + 3;     // counted once what came before it has been handled
 
-static LRESULT CALLBACK FixtureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT FixtureMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool unicode)
 {
     Fixture* fixture = reinterpret_cast<Fixture*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     switch (message) {
@@ -34,7 +35,18 @@ static LRESULT CALLBACK FixtureProc(HWND window, UINT message, WPARAM wParam, LP
         PostQuitMessage(0);
         return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return unicode ? DefWindowProcW(window, message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
+}
+
+static LRESULT CALLBACK FixtureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return FixtureMessage(window, message, wParam, lParam, false);
+}
+
+// A title in any script needs a Unicode window: an ANSI one is given its title as ANSI bytes.
+static LRESULT CALLBACK UnicodeFixtureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return FixtureMessage(window, message, wParam, lParam, true);
 }
 
 static void RegisterFixtureClass()
@@ -48,7 +60,13 @@ static void RegisterFixtureClass()
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = FixtureClass;
-    registered = RegisterClassA(&windowClass) != 0;
+    WNDCLASSW unicodeClass = {};
+    unicodeClass.lpfnWndProc = UnicodeFixtureProc;
+    unicodeClass.hInstance = windowClass.hInstance;
+    unicodeClass.hCursor = windowClass.hCursor;
+    unicodeClass.hbrBackground = windowClass.hbrBackground;
+    unicodeClass.lpszClassName = UnicodeFixtureClass;
+    registered = RegisterClassA(&windowClass) != 0 && RegisterClassW(&unicodeClass) != 0;
 }
 
 struct FixtureStart {
@@ -62,10 +80,13 @@ static DWORD WINAPI FixtureThread(void* data)
     Fixture* fixture = start->fixture;
     const FixtureOptions& options = fixture->options;
     // Created hidden, so that the user data is set before any message needs it.
-    HWND window = CreateWindowExA(options.exStyle, FixtureClass, options.title.c_str(), options.style & ~WS_VISIBLE,
-                                  options.rect.left, options.rect.top, options.rect.right - options.rect.left,
-                                  options.rect.bottom - options.rect.top, nullptr, nullptr, GetModuleHandleA(nullptr),
-                                  nullptr);
+    int x = options.rect.left, y = options.rect.top;
+    int width = options.rect.right - options.rect.left, height = options.rect.bottom - options.rect.top;
+    HWND window = options.unicodeTitle.empty()
+        ? CreateWindowExA(options.exStyle, FixtureClass, options.title.c_str(), options.style & ~WS_VISIBLE, x, y, width,
+                          height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr)
+        : CreateWindowExW(options.exStyle, UnicodeFixtureClass, options.unicodeTitle.c_str(), options.style & ~WS_VISIBLE,
+                          x, y, width, height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (window) {
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(fixture));
         ShowWindow(window, options.show);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 // Programs left by a crashed earlier run would hold the mutex and be found by the cases.
@@ -64,10 +65,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "brindelle_e2e: no program at %s (give --exe=PATH)\n", ExePath().c_str());
         return 2;
     }
-    // The expected texts are Windows-1252 bytes and the expected geometry is the harness's desktop.
-    if (GetACP() != 1252 || GetSystemMetrics(SM_CXSCREEN) != 1024 || GetSystemMetrics(SM_CYSCREEN) != 768) {
-        std::fprintf(stderr, "brindelle_e2e: expected ANSI code page 1252 on a 1024x768 desktop, found %u on %dx%d\n",
-                     GetACP(), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    // The expected texts are Windows-1252 bytes and the expected geometry is the harness's desktop; the
+    // double-byte suite runs in a prefix of code page 932, which scripts/e2e-run.sh names.
+    const char* named = std::getenv("BRINDELLE_CODEPAGE");
+    UINT codePage = named ? static_cast<UINT>(std::atoi(named)) : 1252;
+    if (GetACP() != codePage || GetSystemMetrics(SM_CXSCREEN) != 1024 || GetSystemMetrics(SM_CYSCREEN) != 768) {
+        std::fprintf(stderr, "brindelle_e2e: expected ANSI code page %u on a 1024x768 desktop, found %u on %dx%d\n",
+                     codePage, GetACP(), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
         return 2;
     }
     testing::UnitTest::GetInstance()->listeners().Append(new CleanSlate);

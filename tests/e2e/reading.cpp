@@ -3,6 +3,7 @@
 #include "e2e.h"
 
 #include <commctrl.h>
+#include <richedit.h>
 
 #include <cstring>
 
@@ -166,6 +167,33 @@ std::vector<ListItem> ListItems(HWND list)
         items.push_back(read);
     }
     return items;
+}
+
+// Wine may answer LVM_GETITEMTEXTW by pointing pszText at the control's own copy of the text instead of
+// filling the buffer given: the text is read where the answer points.
+std::vector<std::wstring> ListTextsUtf16(HWND list)
+{
+    std::vector<std::wstring> texts;
+    int count = static_cast<int>(Send(list, LVM_GETITEMCOUNT, 0, 0));
+    RemoteBlock block(list, sizeof(LVITEMW) + RemoteTextSize * sizeof(wchar_t));
+    if (!block.address)
+        return texts;
+    wchar_t* buffer = reinterpret_cast<wchar_t*>(block.address + sizeof(LVITEMW));
+    for (int index = 0; index < count; index++) {
+        LVITEMW item = {};
+        item.iSubItem = 0;
+        item.pszText = buffer;
+        item.cchTextMax = RemoteTextSize;
+        wchar_t text[RemoteTextSize] = L"";
+        block.Write(0, &item, sizeof item);
+        block.Write(sizeof item, text, sizeof(wchar_t));
+        Send(list, LVM_GETITEMTEXTW, index, reinterpret_cast<LPARAM>(block.address));
+        block.Read(0, &item, sizeof item);
+        ReadProcessMemory(block.process, item.pszText, text, sizeof text, nullptr);
+        text[RemoteTextSize - 1] = L'\0';
+        texts.push_back(text);
+    }
+    return texts;
 }
 
 int ListSelectedIndex(HWND list)
@@ -358,6 +386,22 @@ testing::AssertionResult WaitForRebuiltList(HWND list, HWND window, const std::s
 }
 
 std::string PageText(const Program& program) { return WindowText(Control(program, TextPageId)); }
+
+std::wstring PageTextUtf16(const Program& program)
+{
+    HWND page = Control(program, TextPageId);
+    const size_t units = 65536;
+    RemoteBlock block(page, sizeof(GETTEXTEX) + units * sizeof(wchar_t));
+    if (!block.address)
+        return L"(the text page's memory cannot be reached)";
+    GETTEXTEX how = { static_cast<DWORD>(units * sizeof(wchar_t)), GT_USECRLF, 1200, nullptr, nullptr };
+    block.Write(0, &how, sizeof how);
+    int length = static_cast<int>(Send(page, EM_GETTEXTEX, reinterpret_cast<WPARAM>(block.address),
+                                       reinterpret_cast<LPARAM>(block.address + sizeof how)));
+    std::wstring text(length > 0 ? length : 0, L'\0');
+    block.Read(sizeof how, &text[0], text.size() * sizeof(wchar_t));
+    return text;
+}
 
 HWND VisiblePopupMenu(DWORD processId)
 {
