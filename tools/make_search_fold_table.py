@@ -48,7 +48,7 @@ def fold(cp):
         return ""
     if not unicodedata.category(c).startswith("L"):
         return c
-    text = strip_marks(strip_marks(c).lower())
+    text = strip_marks(c).lower()
     return "".join(BY_HAND.get(letter, letter) for letter in text)
 
 
