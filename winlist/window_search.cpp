@@ -1,7 +1,9 @@
 // Finding a window by typing: folding for search, the query's words, the match, and the query's editing.
 #include "winlist/window_search.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -32,18 +34,12 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 // The row that folds the unit, or null. The rows are in order and do not overlap; surrogates are in none.
 const FoldRow* FoldRowOf(char16_t unit)
 {
-    size_t after = 0, end = sizeof FoldTable / sizeof FoldTable[0];   // after: rows that begin at or before unit
-    while (after < end) {
-        size_t middle = (after + end) / 2;
-        if (FoldTable[middle].first <= unit)
-            after = middle + 1;
-        else
-            end = middle;
-    }
-    if (after == 0)
+    const FoldRow* next = std::upper_bound(std::begin(FoldTable), std::end(FoldTable), unit,
+                                           [](char16_t u, const FoldRow& row) { return u < row.first; });
+    if (next == std::begin(FoldTable))
         return nullptr;
-    const FoldRow& row = FoldTable[after - 1];
-    unsigned offset = unit - row.first;
+    const FoldRow& row = next[-1];
+    const unsigned offset = unit - row.first;
     if (row.kind == FoldPairs)
         return offset % 2 == 0 && offset / 2 < row.count ? &row : nullptr;
     return offset < row.count ? &row : nullptr;

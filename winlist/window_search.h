@@ -1,5 +1,4 @@
-// Finding a window by typing: the folded form labels and queries are compared in, the query's words,
-// the match, and the query's editing one typed UTF-16 unit at a time.
+// Finding a window by typing: the folded form of labels and queries, the match, and the query's editing.
 #pragma once
 #include <string>
 #include <vector>
