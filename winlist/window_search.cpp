@@ -127,6 +127,7 @@ bool AddTypedUnit(std::u16string& query, char16_t unit)
     return !IsHighSurrogate(unit);
 }
 
+// A pending high surrogate goes with the character before it, so that Backspace takes one the user sees.
 bool RemoveLastCharacter(std::u16string& query)
 {
     if (EndsInPendingHalf(query))
