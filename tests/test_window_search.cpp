@@ -1,0 +1,236 @@
+// Finding a window by typing: which labels a query finds, the folded form, the query's words and its editing.
+#include <gtest/gtest.h>
+
+#include "winlist/window_search.h"
+
+namespace {
+
+template <typename Row> std::string NameOf(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
+
+// ---- which labels a query finds ----
+
+struct SearchCase {
+    const char* name;
+    const char16_t* label;   // as listed: trimmed title and state word
+    const char16_t* query;   // as typed
+    bool found;
+};
+
+const SearchCase SearchCases[] = {
+    /* name                                  label                            query                 found */
+    { "AsciiCaseIgnored",                    u"Untitled - Notepad",           u"NOTEPAD",           true },
+    { "AsciiCaseIgnoredInTheLabel",          u"README.TXT",                   u"readme",            true },
+    { "Latin1CaseIgnored",                   u"Þing",                         u"ÞING",              true },
+    { "GreekCaseIgnored",                    u"ΑΘΗΝΑ",                        u"αθηνα",             true },
+    { "CyrillicCaseIgnored",                 u"Москва",                       u"москва",            true },
+    { "CyrillicCapitalsFound",               u"МОСКВА - Свернуто",            u"москва",            true },
+    { "ArmenianCaseIgnored",                 u"ՀԱՅԱՍՏԱՆ",                     u"հայաստան",          true },
+    { "PlainQueryFindsAccents",              u"Boîte de réception",           u"boite",             true },
+    { "CapitalsFindAccentedSmallLetters",    u"écran",                        u"ECRAN",             true },
+    { "SmallLettersFindAccentedCapitals",    u"ÉCRAN",                        u"ecran",             true },
+    { "AccentedQueryFindsPlainLabel",        u"Ecran",                        u"écran",             true },
+    { "DecomposedLabelFound",                u"e\u0301cran",                  u"écran",             true },
+    { "DecomposedQueryFinds",                u"Écran",                        u"e\u0301cran",       true },
+    { "LatinExtendedAFoldsAccentsAndStrokes",u"Łódź - Dvořák",                u"lodz dvorak",       true },
+    { "VietnameseFound",                     u"Tiếng Việt",                   u"TIENG VIET",        true },
+    { "DottedCapitalIFindsI",                u"İstanbul",                     u"istanbul",          true },
+    { "SharpSFoldsToSs",                     u"Straße",                       u"STRASSE",           true },
+    { "OeLigatureFoldsToOe",                 u"Cœur",                         u"coeur",             true },
+    { "GreekTonosIgnored",                   u"Αθήνα",                        u"ΑΘΗΝΑ",             true },
+    { "GreekDialytikaIgnored",               u"Ευρωπαϊκή",                    u"ευρωπαικη",         true },
+    { "GreekFinalSigmaIsSigma",              u"ΟΔΥΣΣΕΥΣ",                     u"οδυσσευς",          true },
+    { "CyrillicYoFindsYe",                   u"Ёлка",                         u"елка",              true },
+    { "FullwidthFoundAsAscii",               u"ＭＡＩＬ１",                     u"mail1",             true },
+    { "WordsInAnyOrder",                     u"Inbox - Mail",                 u"mail inbox",        true },
+    { "EveryWordNeeded",                     u"Inbox - Mail",                 u"mail outbox",       false },
+    { "WordsMayOverlap",                     u"Inbox",                        u"inb box",           true },
+    { "AWordTwice",                          u"Mail",                         u"mail mail",         true },
+    { "SpacesAroundAndBetweenWords",         u"Inbox - Mail",                 u"  mail   inbox  ",  true },
+    { "APieceInsideAWord",                   u"Document1 - Word",             u"cument",            true },
+    { "NoFuzzyLettersInOrder",               u"Inbox - Mail",                 u"ibx",               false },
+    { "NoLettersInAnyOrder",                 u"Inbox",                        u"xobni",             false },
+    { "CjkPieceFound",                       u"東京都庁 - メモ帳",             u"京都",              true },
+    { "CjkOutOfOrderNotFound",               u"東京",                         u"京東",              false },
+    { "EmojiInLabelAndQuery",                u"Party \U0001F389 plan",        u"\U0001F389 party",  true },
+    { "EmojiWithTheSameHighHalfNotFound",    u"Party \U0001F389 plan",        u"\U0001F388",        false },
+    { "SpacesOnlyFindEverything",            u"Inbox - Mail",                 u"   ",               true },
+    { "EmptyQueryFindsEverything",           u"Inbox - Mail",                 u"",                  true },
+    { "EmptyQueryFindsAnEmptyLabel",         u"",                             u"",                  true },
+    { "QueryLongerThanTheLabel",             u"Mail",                         u"mailbox",           false },
+    { "StateWordFound",                      u"Inbox - Réduit",               u"reduit",            true },
+    { "WordsOnBothSidesOfTheStateWord",      u"Inbox - Réduit",               u"inbox reduit",      true },
+    { "TheDashIsAWordToo",                   u"Inbox - Réduit",               u"inbox - reduit",    true },
+    { "AWordDoesNotBridgeTheStateSuffix",    u"Inbox - Réduit",               u"inbox-reduit",      false },
+};
+
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchMatch : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(SearchMatch, FindsTheLabelsThatHoldEveryWord)
+{
+    const SearchCase& c = GetParam();
+    EXPECT_EQ(c.found, MatchesQueryWords(FoldForSearch(c.label), QueryWords(c.query)))
+        << ::testing::PrintToString(std::u16string(c.label)) << " for " << ::testing::PrintToString(std::u16string(c.query));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SearchMatch, ::testing::ValuesIn(SearchCases), NameOf<SearchCase>);
+
+// ---- the folded form ----
+
+struct FoldCase {
+    const char* name;
+    const char16_t* text;
+    const char16_t* folded;
+};
+
+const FoldCase FoldCases[] = {
+    /* name                          text                          folded */
+    { "AsciiToSmallLetters",         u"Inbox - MAIL [2]",          u"inbox - mail [2]" },
+    { "Latin1AccentsDropped",        u"ÀÉÎÕÜÇÑÝ àéîõüçñýÿ",        u"aeioucny aeioucnyy" },
+    { "Latin1SymbolsKept",           u"×÷£©µ",                     u"×÷£©µ" },
+    { "LettersWithoutAMarkKept",     u"ÐðÞþĸ",                     u"ððþþĸ" },
+    { "StrokesDropped",              u"ØøĐđĦħŁłŦŧı",               u"ooddhhlltti" },
+    { "LigaturesAsTwoLetters",       u"ÆæŒœßẞǢ",                   u"aeaeoeoessssae" },
+    { "CombiningMarksDropped",       u"a\u0300\u0301\u036F!",      u"a!" },
+    { "GreekTonosAndDialytika",      u"ΆΈΉΊΌΎΏΐΰϊϋ",                u"αεηιουωιυιυ" },
+    { "GreekSigmas",                 u"Σσς",                       u"σσσ" },
+    { "CyrillicBlock",               u"ЀЁЂЃЄЅІЇЈЉЊЋЌЍЎЏАЯЙ",       u"ееђгєѕііјљњћкиуџаяи" },
+    { "CyrillicSupplementPairs",     u"ԀԂԮԯ",                      u"ԁԃԯԯ" },
+    { "ArmenianCapitalsFirstAndLast",u"ԱՖ",                        u"աֆ" },
+    { "VietnameseStackedMarks",      u"ẬậỆệỖỗỰựỸỹ",                u"aaeeoouuyy" },
+    { "FullwidthAscii",              u"！ＡＺａｚ０～",             u"!azaz0~" },
+    { "CjkKept",                     u"東京都庁メモ帳한국어",       u"東京都庁メモ帳한국어" },
+    { "SurrogatePairsKept",          u"\U0001F389\U0001D400\U00020BB7", u"\U0001F389\U0001D400\U00020BB7" },
+    { "LoneSurrogatesKept",          u"a\xD83C" u"b\xDF89",        u"a\xD83C" u"b\xDF89" },
+    { "BeyondTheBlocksKept",         u"ἀ\u2126ℵ€\uFFFF",           u"ἀ\u2126ℵ€\uFFFF" },
+};
+
+void PrintTo(const FoldCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchFold : public ::testing::TestWithParam<FoldCase> {};
+
+TEST_P(SearchFold, LowerCaseWithoutDiacritics)
+{
+    EXPECT_EQ(std::u16string(GetParam().folded), FoldForSearch(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SearchFold, ::testing::ValuesIn(FoldCases), NameOf<FoldCase>);
+
+// A folded text folds to itself: no row of the table leaves a capital or an accent behind, or reaches
+// past its own code points into one that folds otherwise.
+TEST(SearchFold, FoldingAFoldedUnitChangesNothing)
+{
+    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        const std::u16string once = FoldForSearch(std::u16string(1, char16_t(unit)));
+        EXPECT_EQ(once, FoldForSearch(once)) << "U+" << std::hex << unsigned(unit);
+    }
+}
+
+// ---- the query's words ----
+
+struct WordsCase {
+    const char* name;
+    std::u16string query;
+    std::vector<std::u16string> words;
+};
+
+const WordsCase WordsCases[] = {
+    /* name                          query                      words */
+    { "EmptyQueryHasNone",           u"",                       {} },
+    { "SpacesOnlyHaveNone",          u"    ",                   {} },
+    { "OneWord",                     u"mail",                   { u"mail" } },
+    { "SplitAtRunsOfSpaces",         u"  Mail   INBOX ",        { u"mail", u"inbox" } },
+    { "WordsFolded",                 u"ÉCRAN Москва",           { u"ecran", u"москва" } },
+    { "OnlySpaceSplits",             u"a\u00A0b\u3000c-d",      { u"a\u00A0b\u3000c-d" } },
+    { "APairIsPartOfItsWord",        u"\U0001F389x y",          { u"\U0001F389x", u"y" } },
+    { "APendingHalfIsLeftOut",       u"ab \xD83C",              { u"ab" } },
+    { "APendingHalfAfterAWord",      u"ab\xD83C",               { u"ab" } },
+    { "OnlyMarksMakeNoWord",         u"\u0301 x",               { u"x" } },
+};
+
+void PrintTo(const WordsCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchWords : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(SearchWords, FoldedAndSplitAtSpaces)
+{
+    EXPECT_EQ(GetParam().words, QueryWords(GetParam().query));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SearchWords, ::testing::ValuesIn(WordsCases), NameOf<WordsCase>);
+
+// ---- editing the query ----
+
+const char16_t Backspace = 0;   // in a row's steps: RemoveLastCharacter, not a typed unit
+
+struct EditStep {
+    char16_t unit;   // typed, or Backspace
+    bool changed;    // what the call returns
+};
+
+struct EditCase {
+    const char* name;
+    std::u16string before;
+    std::vector<EditStep> steps;
+    std::u16string after;
+};
+
+const std::u16string Full(MaxQueryCharacters, u'a');
+const std::u16string OneShort(MaxQueryCharacters - 1, u'a');
+// 254 characters in 381 units: 127 pairs and 127 letters.
+const std::u16string OneShortWithPairs = [] {
+    std::u16string query;
+    for (int i = 0; i < 127; ++i)
+        query += u"\U0001F389a";
+    return query;
+}();
+
+const EditCase EditCases[] = {
+    /* name                               before             steps: { unit, changed }, ...                 after */
+    { "PrintableUnitsAdded",              u"",               { { u'a', true }, { u'B', true }, { u' ', true }, { u'é', true },
+                                                               { u'\u00A0', true }, { u'Я', true }, { u'京', true } },
+                                                                                                             u"aB é\u00A0Я京" },
+    { "ControlsIgnored",                  u"ab",             { { 0x01, false }, { 0x08, false }, { 0x09, false }, { 0x0D, false },
+                                                               { 0x1B, false }, { 0x1F, false }, { 0x7F, false },
+                                                               { 0x80, false }, { 0x9F, false } },            u"ab" },
+    { "PairAddedAsOne",                   u"a",              { { 0xD83C, false }, { 0xDF89, true } },        u"a\U0001F389" },
+    { "LoneLowSurrogateIgnored",          u"a",              { { 0xDF89, false } },                          u"a" },
+    { "LowSurrogateAfterAPairIgnored",    u"\U0001F389",     { { 0xDF89, false } },                          u"\U0001F389" },
+    { "HalfDroppedForAPrintableUnit",     u"a",              { { 0xD83C, false }, { u'b', true } },          u"ab" },
+    { "HalfDroppedForAControl",           u"a",              { { 0xD83C, false }, { 0x0D, false } },         u"a" },
+    { "HalfDroppedForAnotherHalf",        u"",               { { 0xD83C, false }, { 0xD83D, false }, { 0xDE00, true } },
+                                                                                                             u"\U0001F600" },
+    { "BackspaceRemovesTheLastUnit",      u"京都",           { { Backspace, true } },                        u"京" },
+    { "BackspaceRemovesAPairAsOne",       u"a\U0001F389",    { { Backspace, true }, { Backspace, true } },   u"" },
+    { "BackspaceRemovesAMarkAlone",       u"e\u0301",        { { Backspace, true } },                        u"e" },
+    { "BackspaceOnEmptyChangesNothing",   u"",               { { Backspace, false } },                       u"" },
+    { "BackspaceDropsAHalfAndACharacter", u"ab",             { { 0xD83C, false }, { Backspace, true } },     u"a" },
+    { "BackspaceDropsAHalfAlone",         u"",               { { 0xD83C, false }, { Backspace, false } },    u"" },
+    { "CapReached",                       OneShort,          { { u'b', true }, { u'c', false } },            OneShort + u"b" },
+    { "CapCountsAPairAsOne",              OneShortWithPairs, { { u'b', true }, { u'c', false } },            OneShortWithPairs + u"b" },
+    { "PairMakesTheLastCharacter",        OneShort,          { { 0xD83C, false }, { 0xDF89, true }, { u'c', false } },
+                                                                                                             OneShort + u"\U0001F389" },
+    { "PairPastTheCapIgnoredWhole",       Full,              { { 0xD83C, false }, { 0xDF89, false } },       Full },
+    { "BackspaceAtTheCapMakesRoom",       Full,              { { Backspace, true }, { u'b', true } },        OneShort + u"b" },
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchQueryEdit : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(SearchQueryEdit, TypedUnitsAndBackspace)
+{
+    const EditCase& c = GetParam();
+    std::u16string query = c.before;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+        const EditStep& step = c.steps[i];
+        const bool changed = step.unit == Backspace ? RemoveLastCharacter(query) : AddTypedUnit(query, step.unit);
+        EXPECT_EQ(step.changed, changed) << "step " << i;
+    }
+    EXPECT_EQ(c.after, query);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SearchQueryEdit, ::testing::ValuesIn(EditCases), NameOf<EditCase>);
+
+}  // namespace

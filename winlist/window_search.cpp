@@ -1,0 +1,142 @@
+// Finding a window by typing: folding for search, the query's words, the match, and the query's editing.
+#include "winlist/window_search.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+// How a row of the folding table folds its code points.
+enum FoldKind : uint8_t {
+    FoldTo,      // each folds to the unit value
+    FoldBy,      // each folds to itself plus value, modulo 0x10000
+    FoldPairs,   // first, first + 2, ...: capitals whose small letter is the unit after each
+    FoldToTwo,   // each folds to the two ASCII letters value & 0xFF, value >> 8 (ligatures: "ae")
+    FoldOut,     // each is dropped (combining diacritics)
+};
+
+struct FoldRow {
+    char16_t first;
+    uint8_t count;   // code points the row folds
+    FoldKind kind;
+    char16_t value;
+};
+
+// Code points that fold to themselves are in no row.
+const FoldRow FoldTable[] = {
+#include "winlist/search_fold_table.inc"
+};
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The row that folds the unit, or null. The rows are in order and do not overlap; surrogates are in none.
+const FoldRow* FoldRowOf(char16_t unit)
+{
+    const FoldRow* next = std::upper_bound(std::begin(FoldTable), std::end(FoldTable), unit,
+                                           [](char16_t u, const FoldRow& row) { return u < row.first; });
+    if (next == std::begin(FoldTable))
+        return nullptr;
+    const FoldRow& row = next[-1];
+    const unsigned offset = unit - row.first;
+    if (row.kind == FoldPairs)
+        return offset % 2 == 0 && offset / 2 < row.count ? &row : nullptr;
+    return offset < row.count ? &row : nullptr;
+}
+
+void AppendFolded(std::u16string& folded, char16_t unit)
+{
+    if (unit < 0x80) {
+        folded += unit >= 'A' && unit <= 'Z' ? char16_t(unit + ('a' - 'A')) : unit;
+        return;
+    }
+    const FoldRow* row = FoldRowOf(unit);
+    if (!row) {
+        folded += unit;
+        return;
+    }
+    switch (row->kind) {
+    case FoldTo:    folded += row->value; break;
+    case FoldBy:    folded += char16_t(unit + row->value); break;
+    case FoldPairs: folded += char16_t(unit + 1); break;
+    case FoldToTwo: folded += char16_t(row->value & 0xFF); folded += char16_t(row->value >> 8); break;
+    case FoldOut:   break;
+    }
+}
+
+bool EndsInPendingHalf(const std::u16string& query) { return !query.empty() && IsHighSurrogate(query.back()); }
+
+// Characters, a surrogate pair counting as one: every unit but a pair's second.
+size_t CharacterCount(const std::u16string& query)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < query.size(); ++i)
+        count += !(IsLowSurrogate(query[i]) && i > 0 && IsHighSurrogate(query[i - 1]));
+    return count;
+}
+
+bool IsControl(char16_t unit) { return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F); }
+
+}  // namespace
+
+std::u16string FoldForSearch(const std::u16string& text)
+{
+    std::u16string folded;
+    folded.reserve(text.size());
+    for (char16_t unit : text)
+        AppendFolded(folded, unit);
+    return folded;
+}
+
+std::vector<std::u16string> QueryWords(const std::u16string& query)
+{
+    // A high surrogate still waiting for its low one is not part of the query yet.
+    const std::u16string folded = FoldForSearch(query.substr(0, query.size() - EndsInPendingHalf(query)));
+    std::vector<std::u16string> words;
+    size_t start = folded.find_first_not_of(u' ');
+    while (start != std::u16string::npos) {
+        const size_t end = folded.find(u' ', start);
+        words.push_back(folded.substr(start, end - start));
+        start = folded.find_first_not_of(u' ', end);
+    }
+    return words;
+}
+
+bool MatchesQueryWords(const std::u16string& foldedLabel, const std::vector<std::u16string>& words)
+{
+    for (const std::u16string& word : words)
+        if (foldedLabel.find(word) == std::u16string::npos)
+            return false;
+    return true;
+}
+
+// A high surrogate is appended at once and says nothing changed; the next unit completes it or drops it.
+bool AddTypedUnit(std::u16string& query, char16_t unit)
+{
+    if (EndsInPendingHalf(query)) {
+        if (IsLowSurrogate(unit)) {
+            query += unit;
+            return true;
+        }
+        query.pop_back();
+    }
+    if (IsControl(unit) || IsLowSurrogate(unit) || CharacterCount(query) >= MaxQueryCharacters)
+        return false;
+    query += unit;
+    return !IsHighSurrogate(unit);
+}
+
+// A pending high surrogate goes with the character before it, so that Backspace takes one the user sees.
+bool RemoveLastCharacter(std::u16string& query)
+{
+    if (EndsInPendingHalf(query))
+        query.pop_back();
+    if (query.empty())
+        return false;
+    size_t last = query.size() - 1;
+    if (last > 0 && IsLowSurrogate(query[last]) && IsHighSurrogate(query[last - 1]))
+        --last;
+    query.erase(last);
+    return true;
+}

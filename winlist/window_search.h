@@ -1,0 +1,18 @@
+// Finding a window by typing: the folded form of labels and queries, the match, and the query's editing.
+#pragma once
+#include <string>
+#include <vector>
+
+// Lower case without diacritics (Latin, Greek, Cyrillic, Armenian; fullwidth ASCII as ASCII); other units kept.
+std::u16string FoldForSearch(const std::u16string& text);
+// The query's words, folded, split at spaces; none for an empty or spaces-only query.
+std::vector<std::u16string> QueryWords(const std::u16string& query);
+// Every word is a piece of the folded label, in any order; true for no words.
+bool MatchesQueryWords(const std::u16string& foldedLabel, const std::vector<std::u16string>& words);
+
+// The query holds at most this many characters, a surrogate pair counting as one.
+const size_t MaxQueryCharacters = 255;
+// Adds a typed unit; true when the query's characters changed. A high surrogate waits as the last unit.
+bool AddTypedUnit(std::u16string& query, char16_t unit);
+// Backspace: removes the last character, a surrogate pair as one; false when there was none.
+bool RemoveLastCharacter(std::u16string& query);
