@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/settings.h"
+#include "tests/expected_help.h"
 #include "tests/expected_texts.h"
 
 namespace {
@@ -122,7 +123,29 @@ TEST_F(ReadCommandLineTest, ASingleParameterSetsTheTitleAndEchoesEveryLabel)
     EXPECT_EQ(ExpectedTexts[SwitchText], UiTexts.switchButton);
 }
 
-TEST_F(ReadCommandLineTest, TheEnglishExampleTranslatesByPosition)
+// Line 14 of the help page typed as it stands, file name included.
+TEST_F(ReadCommandLineTest, TheHelpPagesExampleTranslatesEveryCaptionIntoEnglish)
+{
+    Read(HelpExample());
+    const struct { const std::string& field; const char* expected; } rows[] = {
+        { UiTexts.windowTitle,       "Brindelle" },
+        { UiTexts.switchButton,      "Activate" },
+        { UiTexts.cancelButton,      "Cancel" },
+        { UiTexts.minimizeAllButton, "Minimize all" },
+        { UiTexts.minimizedSuffix,   "Minimized" },
+        { UiTexts.maximizedSuffix,   "Maximized" },
+        { UiTexts.minimizeItem,      "Minimize" },
+        { UiTexts.restoreItem,       "Restore" },
+        { UiTexts.maximizeItem,      "Maximize" },
+        { UiTexts.closeItem,         "Close" },
+        { UiTexts.refreshItem,       "Actualize" },
+        { UiTexts.infoItem,          "Info" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.expected, row.field) << "the field expected as [" << row.expected << "]";
+}
+
+TEST_F(ReadCommandLineTest, CaptionsLandByPositionAndAColonSeparatesNothing)
 {
     Read("Quorvane.exe \"Quorvane\" \"Cancel;Activate;Minimize all\" \"Minimized;Maximized\" "
          "\"Minimize;Restore;Maximize;Close:Actualize;Info\"");
