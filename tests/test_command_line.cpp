@@ -101,6 +101,16 @@ protected:
         SetDefaultFilter();
         ReadCommandLine();
     }
+
+    using Words = std::vector<std::string>;
+    // The twelve texts in ExpectedText's order: the title, the buttons left to right, the popup's items
+    // top to bottom, the state words.
+    static Words Texts()
+    {
+        return { UiTexts.windowTitle, UiTexts.switchButton, UiTexts.minimizeAllButton, UiTexts.cancelButton,
+                 UiTexts.minimizeItem, UiTexts.restoreItem, UiTexts.maximizeItem, UiTexts.closeItem,
+                 UiTexts.refreshItem, UiTexts.infoItem, UiTexts.minimizedSuffix, UiTexts.maximizedSuffix };
+    }
 };
 
 TEST_F(ReadCommandLineTest, WithoutParametersEverythingKeepsItsDefault)
@@ -127,44 +137,16 @@ TEST_F(ReadCommandLineTest, ASingleParameterSetsTheTitleAndEchoesEveryLabel)
 TEST_F(ReadCommandLineTest, TheHelpPagesExampleTranslatesEveryCaptionIntoEnglish)
 {
     Read(HelpExample());
-    const struct { const std::string& field; const char* expected; } rows[] = {
-        { UiTexts.windowTitle,       "Brindelle" },
-        { UiTexts.switchButton,      "Activate" },
-        { UiTexts.cancelButton,      "Cancel" },
-        { UiTexts.minimizeAllButton, "Minimize all" },
-        { UiTexts.minimizedSuffix,   "Minimized" },
-        { UiTexts.maximizedSuffix,   "Maximized" },
-        { UiTexts.minimizeItem,      "Minimize" },
-        { UiTexts.restoreItem,       "Restore" },
-        { UiTexts.maximizeItem,      "Maximize" },
-        { UiTexts.closeItem,         "Close" },
-        { UiTexts.refreshItem,       "Actualize" },
-        { UiTexts.infoItem,          "Info" },
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.expected, row.field) << "the field expected as [" << row.expected << "]";
+    EXPECT_EQ(Texts(), Words({ "Brindelle", "Activate", "Minimize all", "Cancel", "Minimize", "Restore", "Maximize",
+                               "Close", "Actualize", "Info", "Minimized", "Maximized" }));
 }
 
 TEST_F(ReadCommandLineTest, CaptionsLandByPositionAndAColonSeparatesNothing)
 {
     Read("Quorvane.exe \"Quorvane\" \"Cancel;Activate;Minimize all\" \"Minimized;Maximized\" "
          "\"Minimize;Restore;Maximize;Close:Actualize;Info\"");
-    const struct { const std::string& field; const char* expected; } rows[] = {
-        { UiTexts.windowTitle,       "Quorvane" },
-        { UiTexts.switchButton,      "Cancel" },
-        { UiTexts.cancelButton,      "Activate" },
-        { UiTexts.minimizeAllButton, "Minimize all" },
-        { UiTexts.minimizedSuffix,   "Minimized" },
-        { UiTexts.maximizedSuffix,   "Maximized" },
-        { UiTexts.minimizeItem,      "Minimize" },
-        { UiTexts.restoreItem,       "Restore" },
-        { UiTexts.maximizeItem,      "Maximize" },
-        { UiTexts.closeItem,         "Close:Actualize" },
-        { UiTexts.refreshItem,       "Info" },
-        { UiTexts.infoItem,          "Info" },
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.expected, row.field) << "the field expected as [" << row.expected << "]";
+    EXPECT_EQ(Texts(), Words({ "Quorvane", "Cancel", "Minimize all", "Activate", "Minimize", "Restore", "Maximize",
+                               "Close:Actualize", "Info", "Info", "Minimized", "Maximized" }));
     EXPECT_EQ("Titre=Quorvane\r\nBoutton=Cancel;Activate;Minimize all\r\nStatus=Minimized;Maximized\r\n"
               "Menu=Minimize;Restore;Maximize;Close:Actualize;Info\r\nWindowsStyle=",
               parameterEcho);
