@@ -7,11 +7,12 @@
 #     scripts/e2e-run.sh --gtest_filter='Ending.*'                    a table's suite: its rows are Ways/Ending.*/...
 #     scripts/e2e-run.sh --gtest_filter='Ending.*/AltF4'              one row of it
 #     scripts/e2e-run.sh --gtest_filter=MainWindow.TitleFrameSizeAndPlace   one case
-#     scripts/e2e-run.sh --gtest_list_tests                           the names
+#     scripts/e2e-run.sh --gtest_list_tests                           every name, the other sessions' suites included
 #   A pattern naming a suite also selects its table rows (Ending.* adds */Ending.*), and a filter that
 #   selects no case fails.
 #   ctest --test-dir build/win32 -R e2e --output-on-failure          the same through CTest, one test per suite;
-#     ctest -R 'e2e\.(session|Ending)' runs one suite (the session tests open and close the display and Wine).
+#     ctest -R 'e2e\.Ending' runs one suite (CTest adds the session tests that open and close the display
+#     and Wine; a pattern that also names e2e.session matches the 144-DPI and code page 932 sessions' too).
 #
 # CTest uses the three steps separately: `start` (display, prefix, Wine session), `run [gtest options]`,
 # `stop`. A watchdog ends the session when the process that started it (ctest) is gone, so an interrupted
@@ -147,7 +148,8 @@ case $mode in
     trap stop_session EXIT
     trap 'exit 130' INT TERM
     start_session "$$" || exit 1
-    if [[ " $* " != *" --gtest_filter="* ]]; then
+    # Without a filter a run leaves out the suites of the other sessions; a listing names every case.
+    if [[ " $* " != *" --gtest_filter="* && " $* " != *" --gtest_list_tests "* ]]; then
       if [ -n "$scaled" ]; then set -- --gtest_filter='HighDpi.*' "$@"
       elif [ -n "$codepage" ]; then set -- --gtest_filter='DoubleByteCodePage.*' "$@"
       else set -- --gtest_filter='-HighDpi.*:DoubleByteCodePage.*' "$@"; fi

@@ -22,7 +22,7 @@ inline const char* const ExpectedHelpLines[] = {
     "Brindelle " BRINDELLE_VERSION,
     "Cet utilitaire énumère les application actives et permet de les mettre au premier plan.",
     "Il est possible de traduire les éléments en passant des paramètres à l'éxécution de l'utilitaire.",
-    "Les paramètres sont regroupé par thème grâce à des parenthèses.",
+    "Les paramètres sont regroupé par thème grâce à des guillemets.",
     "1 = Titre de la fenêtre",
     "2 = Boutons",
     "3 = Status",
@@ -32,8 +32,8 @@ inline const char* const ExpectedHelpLines[] = {
     "Les éléments d'un groupes sont séparé par des point-virgules.",
     "",
     "Exemple de traduction en anglais :",
-    "Quorvane.exe \"Quorvane\" \"Cancel;Activate;Minimize all\" \"Minimized;Maximized\" "
-    "\"Minimize;Restore;Maximize;Close:Actualize;Info\"",
+    "brindelle.exe \"Brindelle\" \"Activate;Cancel;Minimize all\" \"Minimized;Maximized\" "
+    "\"Minimize;Restore;Maximize;Close;Actualize;Info\"",
     "",
     "* Les WindowsStyle :",
     "Il est possible de paramétrer la liste des fenêtre à afficher.",
@@ -47,6 +47,14 @@ inline const char* const ExpectedHelpLines[] = {
     " ",
     "Paramètres de l'éxécution",
 };
+
+// Line 14, the English example: the program's file name, then the groups a user passes it.
+inline std::string HelpExample() { return Windows1252(ExpectedHelpLines[14 - 1]); }
+inline std::string HelpExampleGroups()
+{
+    std::string example = HelpExample();
+    return example.substr(example.find(' ') + 1);
+}
 
 // Every line ends with CR LF, the heading's included; the parameters as read follow unchanged.
 inline std::string ExpectedHelpPage(const std::string& echo)

@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/settings.h"
+#include "tests/expected_help.h"
 #include "tests/expected_texts.h"
 
 namespace {
@@ -100,6 +101,16 @@ protected:
         SetDefaultFilter();
         ReadCommandLine();
     }
+
+    using Words = std::vector<std::string>;
+    // The twelve texts in ExpectedText's order: the title, the buttons left to right, the popup's items
+    // top to bottom, the state words.
+    static Words Texts()
+    {
+        return { UiTexts.windowTitle, UiTexts.switchButton, UiTexts.minimizeAllButton, UiTexts.cancelButton,
+                 UiTexts.minimizeItem, UiTexts.restoreItem, UiTexts.maximizeItem, UiTexts.closeItem,
+                 UiTexts.refreshItem, UiTexts.infoItem, UiTexts.minimizedSuffix, UiTexts.maximizedSuffix };
+    }
 };
 
 TEST_F(ReadCommandLineTest, WithoutParametersEverythingKeepsItsDefault)
@@ -122,26 +133,20 @@ TEST_F(ReadCommandLineTest, ASingleParameterSetsTheTitleAndEchoesEveryLabel)
     EXPECT_EQ(ExpectedTexts[SwitchText], UiTexts.switchButton);
 }
 
-TEST_F(ReadCommandLineTest, TheEnglishExampleTranslatesByPosition)
+// Line 14 of the help page typed as it stands, file name included.
+TEST_F(ReadCommandLineTest, TheHelpPagesExampleTranslatesEveryCaptionIntoEnglish)
+{
+    Read(HelpExample());
+    EXPECT_EQ(Texts(), Words({ "Brindelle", "Activate", "Minimize all", "Cancel", "Minimize", "Restore", "Maximize",
+                               "Close", "Actualize", "Info", "Minimized", "Maximized" }));
+}
+
+TEST_F(ReadCommandLineTest, CaptionsLandByPositionAndAColonSeparatesNothing)
 {
     Read("Quorvane.exe \"Quorvane\" \"Cancel;Activate;Minimize all\" \"Minimized;Maximized\" "
          "\"Minimize;Restore;Maximize;Close:Actualize;Info\"");
-    const struct { const std::string& field; const char* expected; } rows[] = {
-        { UiTexts.windowTitle,       "Quorvane" },
-        { UiTexts.switchButton,      "Cancel" },
-        { UiTexts.cancelButton,      "Activate" },
-        { UiTexts.minimizeAllButton, "Minimize all" },
-        { UiTexts.minimizedSuffix,   "Minimized" },
-        { UiTexts.maximizedSuffix,   "Maximized" },
-        { UiTexts.minimizeItem,      "Minimize" },
-        { UiTexts.restoreItem,       "Restore" },
-        { UiTexts.maximizeItem,      "Maximize" },
-        { UiTexts.closeItem,         "Close:Actualize" },
-        { UiTexts.refreshItem,       "Info" },
-        { UiTexts.infoItem,          "Info" },
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.expected, row.field) << "the field expected as [" << row.expected << "]";
+    EXPECT_EQ(Texts(), Words({ "Quorvane", "Cancel", "Minimize all", "Activate", "Minimize", "Restore", "Maximize",
+                               "Close:Actualize", "Info", "Info", "Minimized", "Maximized" }));
     EXPECT_EQ("Titre=Quorvane\r\nBoutton=Cancel;Activate;Minimize all\r\nStatus=Minimized;Maximized\r\n"
               "Menu=Minimize;Restore;Maximize;Close:Actualize;Info\r\nWindowsStyle=",
               parameterEcho);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../selected_tests.h"
+
 // Programs left by a crashed earlier run would hold the mutex and be found by the cases.
 struct CleanSlate : testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override { EndStrayPrograms(); }
@@ -75,13 +77,5 @@ int main(int argc, char** argv)
         return 2;
     }
     testing::UnitTest::GetInstance()->listeners().Append(new CleanSlate);
-    int failed = RUN_ALL_TESTS();
-    // Listing and --help run nothing and leave the start time at 0.
-    testing::UnitTest& run = *testing::UnitTest::GetInstance();
-    if (run.start_timestamp() != 0 && run.test_to_run_count() == 0) {
-        std::fprintf(stderr, "brindelle_e2e: the filter %s selects no case; --gtest_list_tests shows their names\n",
-                     GTEST_FLAG_GET(filter).c_str());
-        return 1;
-    }
-    return failed;
+    return RunSelectedTests("brindelle_e2e");
 }

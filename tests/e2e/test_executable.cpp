@@ -1,8 +1,9 @@
-// The exe as shipped: a 32-bit GUI program that imports system DLLs only, with its manifest and version,
-// within 64 KB.
+// The exe as shipped: a 32-bit GUI program that imports system DLLs only, with its manifest, version and
+// copyright, within 64 KB.
 #include "e2e.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -87,7 +88,7 @@ TEST(Executable, StaysWithin64KBWithoutTheExceptionRuntime)
         << "and app/lean_runtime.h force-included so that the library's std::string does not bring the unwinder in)";
 }
 
-TEST(Executable, CarriesTheCommonControlsManifestAndItsVersion)
+TEST(Executable, CarriesTheCommonControlsManifest)
 {
     HMODULE exe = LoadLibraryExA(ExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(exe, nullptr) << "cannot open " << ExePath() << " for its resources";
@@ -97,11 +98,40 @@ TEST(Executable, CarriesTheCommonControlsManifestAndItsVersion)
     FreeLibrary(exe);
     EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos)
         << manifest;
+}
+
+static BOOL CALLBACK NoteLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR languages)
+{
+    reinterpret_cast<std::vector<std::string>*>(languages)->push_back(Hex(language));
+    return TRUE;
+}
+
+// One language throughout: the resource's tag, its translation and the name of its string block.
+TEST(Executable, CarriesItsVersionAndCopyrightInEnglish)
+{
+    HMODULE exe = LoadLibraryExA(ExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(exe, nullptr) << "cannot open " << ExePath() << " for its resources";
+    std::vector<std::string> tags;
+    EnumResourceLanguagesA(exe, MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1), NoteLanguage,
+                           reinterpret_cast<LONG_PTR>(&tags));   // RT_VERSION
+    FreeLibrary(exe);
+    EXPECT_EQ(tags, std::vector<std::string>{ Hex(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)) })
+        << "the languages the version resource is tagged with";
 
     DWORD ignored = 0;
     std::vector<char> version(GetFileVersionInfoSizeA(ExePath().c_str(), &ignored));
     ASSERT_FALSE(version.empty()) << "no version resource";
     ASSERT_TRUE(GetFileVersionInfoA(ExePath().c_str(), 0, static_cast<DWORD>(version.size()), version.data()));
+    void* found = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(version.data(), "\\VarFileInfo\\Translation", &found, &length));
+    ASSERT_EQ(length, 2 * sizeof(WORD)) << "expected one translation";
+    const WORD* translation = static_cast<const WORD*>(found);
+    EXPECT_EQ(Hex(translation[0]), Hex(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US))) << "the translation's language";
+    EXPECT_EQ(translation[1], 1252) << "the translation's code page";
+
+    char block[32];
+    std::snprintf(block, sizeof block, "\\StringFileInfo\\%04X%04X\\", translation[0], translation[1]);
     static const struct {
         const char* name;
         const char* value;
@@ -109,12 +139,13 @@ TEST(Executable, CarriesTheCommonControlsManifestAndItsVersion)
         /* name              value */
         { "ProductName",     "Brindelle" },
         { "ProductVersion",  BRINDELLE_VERSION },
+        { "LegalCopyright",  BRINDELLE_COPYRIGHT },   // LICENSE's line
     };
     for (const auto& row : Strings) {
         char* value = nullptr;
-        UINT length = 0;
-        std::string key = std::string("\\StringFileInfo\\040C04E4\\") + row.name;
-        ASSERT_TRUE(VerQueryValueA(version.data(), key.c_str(), reinterpret_cast<void**>(&value), &length)) << key;
+        UINT size = 0;
+        std::string key = block + std::string(row.name);
+        ASSERT_TRUE(VerQueryValueA(version.data(), key.c_str(), reinterpret_cast<void**>(&value), &size)) << key;
         EXPECT_STREQ(value, row.value) << row.name;
     }
 }

@@ -260,22 +260,18 @@ TEST(InfoPage, ChosenTwiceReplacesThePageAndKeepsTheLabelOfTheLastRefresh)
 // ---- the help page ----
 
 
-static const char HelpExample[] =
-    "\"Quorvane\" \"Cancel;Activate;Minimize all\" \"Minimized;Maximized\" "
-    "\"Minimize;Restore;Maximize;Close:Actualize;Info\"";
-
 struct HelpCase {
     const char* name;
-    const char* parameters;
+    std::string parameters;
     const char* echo;
 };
 
 static const HelpCase HelpCases[] = {
     /* name                 parameters    echo */
     { "WithoutParameters",  "",           "" },
-    { "WithTheEnglishExample", HelpExample,
-      "Titre=Quorvane\r\nBoutton=Cancel;Activate;Minimize all\r\nStatus=Minimized;Maximized\r\n"
-      "Menu=Minimize;Restore;Maximize;Close:Actualize;Info\r\nWindowsStyle=" },
+    { "WithTheEnglishExample", HelpExampleGroups(),
+      "Titre=Brindelle\r\nBoutton=Activate;Cancel;Minimize all\r\nStatus=Minimized;Maximized\r\n"
+      "Menu=Minimize;Restore;Maximize;Close;Actualize;Info\r\nWindowsStyle=" },
     // The record is appended after the placeholder is replaced, so its own "%1%" stays.
     { "WithThePlaceholderAsTitle", "%1% \"\" \"\" \"\" 0;0",
       "Titre=%1%\r\nBoutton=\r\nStatus=\r\nMenu=\r\nWindowsStyle=0;0" },

@@ -1,6 +1,7 @@
 // Command-line parameters as the real program reads them: texts, captions and the filter.
 #include "e2e.h"
 
+#include "../expected_help.h"
 #include "../expected_texts.h"
 
 // ---- what the program shows of its texts ----
@@ -33,7 +34,7 @@ static std::string LabelOf(const std::vector<ListItem>& items, HWND window)
 
 struct TextCase {
     const char* name;
-    const char* parameters;
+    std::string parameters;
     const char* texts[TextCount];   // in ExpectedText's order, the refresh item without its key; null: the default
 };
 
@@ -92,8 +93,13 @@ TEST_P(Parameters, TitleCaptionsAndStateWordsFollowTheGroups)
 static const TextCase TextCases[] = {
     /* name   parameters
          title, switch, minimize all, cancel,  minimize, restore, maximize, close, refresh, info,  minimized, maximized */
-    // The help page's English example; its button group is read as switch, cancel, minimize all.
-    { "HelpPageExample",
+    // The help page's English example, its groups as the help text gives them after the file name.
+    { "HelpPageExample", HelpExampleGroups(),
+      { "Brindelle", "Activate", "Minimize all", "Cancel",
+        "Minimize", "Restore", "Maximize", "Close", "Actualize", "Info", "Minimized", "Maximized" } },
+    // The captions land by position, read as switch, cancel, minimize all, whatever they say; a colon
+    // separates nothing, so the menu group has five fields and the info item keeps its default.
+    { "ByPositionAndNotByColons",
       "\"Quorvane\" \"Cancel;Activate;Minimize all\" \"Minimized;Maximized\" "
       "\"Minimize;Restore;Maximize;Close:Actualize;Info\"",
       { "Quorvane", "Cancel", "Minimize all", "Activate",
@@ -225,6 +231,8 @@ static const FilterCase FilterCases[] = {
     { "TrailingLettersIgnored",      ";536870912abc",                { true,  false, false, false } },
     { "CPrefixReadsAsZero",          ";0x20000000",                  { true,  false, false, true } },
     { "SpacesReadAsZero",            ";   ",                         { true,  false, false, true } },
+    // A shown mask that is no number reads as 0, which sets no condition: hidden windows are listed.
+    { "LettersReadAsZero",           "abc",                          { true,  true,  false, true } },
     { "WrapsToZero",                 ";4294967296",                  { true,  false, false, true } },
     { "MinusOneHidesEverything",     ";-1",                          { false, false, false, false } },
 };
