@@ -14,5 +14,6 @@ struct AppStateRecord {
     // the list was rebuilt meanwhile. 0 once the item has been handled or the menu closed without one.
     WindowHandle popupWindow;
     std::u16string popupLabel;
+    std::u16string searchQuery;          // typed on the list page: the list shows only the windows it finds
 };
 extern AppStateRecord AppState;

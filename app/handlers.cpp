@@ -9,6 +9,7 @@
 #include "ui/main_window.h"
 #include "winlist/window_actions.h"
 #include "winlist/window_list.h"
+#include "winlist/window_search.h"
 
 // The popup's window commands let the target react before the list is read again.
 static void PauseAndRefresh()
@@ -20,7 +21,21 @@ static void PauseAndRefresh()
 static void Switch() { AppState.quitRequested = ActivateSelectedWindow(); }
 static void MinimizeAllAndEnd() { MinimizeAllListedWindows(); AppState.quitRequested = 1; }
 static void End() { AppState.quitRequested = 1; }
-static void Escape() { if (AppState.listPageActive) End(); else ShowPage(ListPage); }
+static void ShowSearchResult() { ShowSearchHeading(); ShowMatchingWindows(); }
+static void ClearSearch() { AppState.searchQuery.clear(); ShowSearchResult(); }
+
+// On the list page Escape first takes back what was typed, then ends; on a text page it returns to the list.
+static void Escape()
+{
+    if (!AppState.listPageActive)
+        ShowPage(ListPage);
+    else if (!AppState.searchQuery.empty())
+        ClearSearch();
+    else
+        End();
+}
+
+static void BroughtBack() { AppState.searchQuery.clear(); ShowSearchHeading(); RefreshWindowList(); }
 static void Minimize() { ShowSelectedWindow(ShowMinimize); PauseAndRefresh(); }
 static void Restore() { ShowSelectedWindow(ShowRestore); PauseAndRefresh(); }
 static void Maximize() { ShowSelectedWindow(ShowMaximized); PauseAndRefresh(); }
@@ -50,6 +65,7 @@ static const Binding Commands[] = {
     { CmdRestore,     Restore },
     { CmdMaximize,    Maximize },
     { CmdClose,       Close },
+    { CmdBroughtBack, BroughtBack },
 };
 
 template <size_t N>
@@ -63,6 +79,14 @@ static void Dispatch(const Binding (&table)[N], int number)
 void OnButton(int control) { Dispatch(Buttons, control); }
 void OnCommand(int command) { Dispatch(Commands, command); }
 
+// A character typed on the list narrows it to the windows it finds; Backspace takes the last one back.
+static void Typed(int unit)
+{
+    std::u16string& query = AppState.searchQuery;
+    if (unit == '\b' ? RemoveLastCharacter(query) : AddTypedUnit(query, static_cast<char16_t>(unit)))
+        ShowSearchResult();
+}
+
 // Activation focuses the page that is shown, so keys never go to the hidden list.
 static void Activated() { UiFocusControl(AppState.listPageActive ? ListControl : TextPageControl); }
 
@@ -74,6 +98,7 @@ bool HandleEvent(EventKind kind, int number)
     case EventClose:       End(); break;
     case EventActivate:    Activated(); break;
     case EventRightButton: ShowPopupMenu(); break;
+    case EventCharacter:   Typed(number); break;
     }
     return AppState.quitRequested != 0;
 }

@@ -26,14 +26,14 @@ static bool OpenOrCreateInstanceMutex()
 }
 
 // Takes the running instance's window off the screen and brings it back restored and active, then has
-// it refresh its list, so that it shows the desktop as it is now rather than as it was.
+// it clear its search and refresh its list, so that it shows the desktop as it is now.
 static void BringBackRunningInstance()
 {
     WindowHandle running = UiFindRunningInstance();
     WmShow(running, ShowHide);
     WmShow(running, ShowMinimize);
     WmShow(running, ShowRestore);
-    UiPostCommand(running, CmdRefresh);
+    UiPostCommand(running, CmdBroughtBack);
 }
 
 void RunProgram()

@@ -249,9 +249,10 @@ bool UiOpenMainWindow(const std::string& title)
     return Desktop.mainWindowOpen;
 }
 
-bool UiCreateControls(const std::string& switchCaption, const std::string& minimizeAllCaption,
-                      const std::string& cancelCaption)
+bool UiCreateControls(const std::string& listHeading, const std::string& switchCaption,
+                      const std::string& minimizeAllCaption, const std::string& cancelCaption)
 {
+    Desktop.listHeading = WmFromAnsi(listHeading);
     Desktop.buttonCaptions = { switchCaption, minimizeAllCaption, cancelCaption };
     for (int c = ListControl; c <= CancelButton; c++)
         Desktop.enabled[c] = Desktop.visible[c] = true;
@@ -309,6 +310,7 @@ void UiListSelect(int index)
 
 int UiListSelected() { return Desktop.selected; }
 int UiListCount() { return static_cast<int>(Desktop.items.size()); }
+void UiSetListHeading(const std::u16string& heading) { Desktop.listHeading = heading; }
 uint32_t UiListData(int index) { return Desktop.items.at(index).data; }
 std::u16string UiListText(int index) { return Desktop.items.at(index).text; }
 

@@ -51,6 +51,7 @@ struct FakeDesktop {
     bool mainWindowOpen = false, released = false;
     WindowHandle runningInstance = 0;
     std::string mainTitle, errorTitle, errorText;
+    std::u16string listHeading;
     std::vector<std::string> buttonCaptions;
     std::vector<std::pair<int, std::string>> popupItems;
     std::map<int, bool> popupItemEnabled;

@@ -34,6 +34,7 @@ enum EventKind {
     EventClose,         // the main window was asked to close
     EventActivate,      // the main window became active
     EventRightButton,   // a right-button press over any window of the program
+    EventCharacter,     // a character typed while the list has the focus; carries its UTF-16 unit
 };
 // Handles one event; true when the loop is to end.
 using EventHandler = bool (*)(EventKind kind, int number);
@@ -49,8 +50,8 @@ WindowHandle UiFindRunningInstance();                    // the main window of a
 void UiPostCommand(WindowHandle mainWindow, int command); // a command event for that window's loop, as a shortcut gives
 bool UiOpenMainWindow(const std::string& title);         // registers the class, opens the window centred and shown
 // Creates the five controls, each attempted even when one before it failed; false when any failed.
-bool UiCreateControls(const std::string& switchCaption, const std::string& minimizeAllCaption,
-                      const std::string& cancelCaption);
+bool UiCreateControls(const std::string& listHeading, const std::string& switchCaption,
+                      const std::string& minimizeAllCaption, const std::string& cancelCaption);
 bool UiCreatePopupMenu();
 void UiAppendPopupItem(int command, const std::string& caption);
 void UiSetPopupItemEnabled(int command, bool enabled);
@@ -77,6 +78,7 @@ void UiListEndRebuild();
 void UiListSelect(int index);                             // only item index selected and focused, or none
 int UiListSelected();                                     // first selected item, or -1
 int UiListCount();
+void UiSetListHeading(const std::u16string& heading);
 uint32_t UiListData(int index);
 std::u16string UiListText(int index);
 

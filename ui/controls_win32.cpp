@@ -185,15 +185,14 @@ static const struct {
     { CancelButton,       "Button",        ButtonStyle,                                            0,                440, 365, 150, 25 },
 };
 
-static void SetUpList(HWND list)
+static void SetUpList(HWND list, const std::string& heading)
 {
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_DOUBLEBUFFER);
-    char heading[] = "Nom de la fen\xEA" "tre";
     LVCOLUMNA column = {};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
     column.fmt = LVCFMT_LEFT;
     column.cx = Scaled(ColumnWidth);
-    column.pszText = heading;
+    column.pszText = const_cast<char*>(heading.c_str());
     SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
 }
 
@@ -206,8 +205,8 @@ static void SetUpTextPage(HWND page, bool themed)
     }
 }
 
-bool UiCreateControls(const std::string& switchCaption, const std::string& minimizeAllCaption,
-                      const std::string& cancelCaption)
+bool UiCreateControls(const std::string& listHeading, const std::string& switchCaption,
+                      const std::string& minimizeAllCaption, const std::string& cancelCaption)
 {
     const std::string* captions[] = { nullptr, nullptr, &switchCaption, &minimizeAllCaption, &cancelCaption };
     bool themed = IsAppThemed();
@@ -227,7 +226,7 @@ bool UiCreateControls(const std::string& switchCaption, const std::string& minim
         }
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (row.id == ListControl)
-            SetUpList(control);
+            SetUpList(control, listHeading);
         if (row.id == TextPageControl)
             SetUpTextPage(control, themed);
     }
@@ -315,6 +314,14 @@ int UiListSelected()
 }
 
 int UiListCount() { return static_cast<int>(SendMessageA(List(), LVM_GETITEMCOUNT, 0, 0)); }
+
+void UiSetListHeading(const std::u16string& heading)
+{
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = Wide(heading.c_str());
+    SendMessageW(List(), LVM_SETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+}
 
 uint32_t UiListData(int index)
 {
@@ -431,7 +438,17 @@ static bool TakeShortcut(MSG& message)
     bool key = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
     if (!key || !mainWindow || GetActiveWindow() != mainWindow)
         return false;
-    return MoveFocusByTab(message) || (shortcutTable && TranslateAcceleratorA(mainWindow, shortcutTable, &message));
+    return MoveFocusByTab(message) || (shortcutTable && TranslateAcceleratorW(mainWindow, shortcutTable, &message));
+}
+
+// A character typed into the list goes to the search instead of the list-view's own type-ahead. The loop
+// takes messages as UTF-16, so that a character outside the ANSI code page arrives as itself.
+static bool TakeTypedCharacter(const MSG& message)
+{
+    if (message.message != WM_CHAR || message.hwnd != List())
+        return false;
+    Report(EventCharacter, static_cast<int>(message.wParam & 0xFFFF));
+    return true;
 }
 
 static void ReportHeldEvents()
@@ -447,10 +464,10 @@ void UiRunEventLoop(EventHandler handler)
 {
     eventHandler = handler;
     MSG message;
-    while (!loopEnds && GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (!TakeShortcut(message)) {
+    while (!loopEnds && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!TakeShortcut(message) && !TakeTypedCharacter(message)) {
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
         // Reported after the control under the pointer has handled the press, so a list entry is selected first.
         if (message.message == WM_RBUTTONDOWN)

@@ -11,6 +11,9 @@
 
 static bool popupMenuCreated;
 
+// The list's heading; while a search query is typed, the query follows it.
+static const char ColumnHeading[] = "Nom de la fen\xEA" "tre";
+
 static const struct {
     int command;
     std::string UiTextsRecord::*caption;
@@ -52,7 +55,7 @@ static const struct {
 bool CreateMainWindow()
 {
     if (!UiOpenMainWindow(UiTexts.windowTitle) ||
-        !UiCreateControls(UiTexts.switchButton, UiTexts.minimizeAllButton, UiTexts.cancelButton)) {
+        !UiCreateControls(ColumnHeading, UiTexts.switchButton, UiTexts.minimizeAllButton, UiTexts.cancelButton)) {
         UiShowErrorBox("Error", "Can't create windows !");
         ExitProgram();
         return false;
@@ -79,6 +82,14 @@ void ShowPage(Page page)
     UiEnableControl(TextPageControl, !list);
     UiShowControl(TextPageControl, !list);
     UiFocusControl(list ? ListControl : TextPageControl);
+}
+
+void ShowSearchHeading()
+{
+    std::u16string heading = WmFromAnsi(ColumnHeading);
+    if (!AppState.searchQuery.empty())
+        heading += u" : " + AppState.searchQuery;
+    UiSetListHeading(heading);
 }
 
 // The menu remembers the window it was opened for: its item acts on that one, whatever the list holds by then.

@@ -13,6 +13,7 @@ enum CommandId : int {
     CmdRestore = 9,
     CmdMaximize = 10,
     CmdClose = 11,
+    CmdBroughtBack = 12,   // posted by a second start: the search is cleared and the list refreshed
 };
 
 enum Page : bool { ListPage = false, TextPage = true };
@@ -20,3 +21,4 @@ enum Page : bool { ListPage = false, TextPage = true };
 bool CreateMainWindow();                         // false only after the failure path ran ExitProgram
 void ShowPage(Page page);
 void ShowPopupMenu();
+void ShowSearchHeading();   // the list's heading, followed by the search query while there is one

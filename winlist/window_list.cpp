@@ -8,6 +8,11 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "ui/controls.h"
+#include "winlist/window_search.h"
+
+// The windows of the last walk that passed the filter, topmost first: typing narrows the list to some
+// of them without walking the windows again.
+static std::vector<WindowEntry> walked;
 
 static bool PassesStyleMasks(uint32_t style)
 {
@@ -106,12 +111,25 @@ void RefreshWindowList()
         if (IsProgramManager(title))
             AppState.programManagerWindow = window;
         if (PassesFilter(window, style, title, texts))
-            entries.push_back({ window, Label(title, style, texts) });
+            entries.push_back({ window, Label(title, style, texts), {} });
     }
     KeepStillTopLevel(entries);
+    walked.swap(entries);
+    ShowMatchingWindows();
+}
+
+// Labels are folded only once a query needs them, so that a refresh without one costs nothing more.
+void ShowMatchingWindows()
+{
+    std::vector<std::u16string> words = QueryWords(AppState.searchQuery);
     UiListBeginRebuild();
-    for (size_t i = 0; i < entries.size(); i++)
-        UiListAddItem(static_cast<int>(i), entries[i].label, entries[i].handle);
+    int shown = 0;
+    for (WindowEntry& entry : walked) {
+        if (!words.empty() && entry.searchText.empty())
+            entry.searchText = FoldForSearch(entry.label);
+        if (MatchesQueryWords(entry.searchText, words))
+            UiListAddItem(shown++, entry.label, entry.handle);
+    }
     UiListEndRebuild();
     UiListSelect(0);
 }
@@ -124,11 +142,11 @@ WindowHandle SelectedWindowHandle()
 
 WindowEntry TakePopupWindow()
 {
-    WindowEntry target = { AppState.popupWindow, AppState.popupLabel };
+    WindowEntry target = { AppState.popupWindow, AppState.popupLabel, {} };
     AppState.popupWindow = 0;
     AppState.popupLabel.clear();
     int index = target.handle ? -1 : UiListSelected();
     if (index >= 0)
-        target = { UiListData(index), UiListText(index) };
+        target = { UiListData(index), UiListText(index), {} };
     return target;
 }

@@ -5,11 +5,15 @@
 #include "winlist/window_manager.h"
 
 struct WindowEntry {
-    WindowHandle handle;   // never 0
-    std::u16string label;  // trimmed title and state word, UTF-16
+    WindowHandle handle;        // never 0
+    std::u16string label;       // trimmed title and state word, UTF-16
+    std::u16string searchText;  // the label folded for search, made when first searched
 };
 
+// Walks the windows and shows those that the search query finds, topmost first, item 0 selected.
 void RefreshWindowList();
+// Shows the windows of the last walk that the search query finds, without walking again.
+void ShowMatchingWindows();
 WindowHandle SelectedWindowHandle();   // the handle stored with the selected item, or 0
 // The window a popup item acts on, with its label: the one the menu was opened for, taken once; the
 // selected one for a command that came from elsewhere. A handle of 0 when there is none.
