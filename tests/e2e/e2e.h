@@ -125,6 +125,9 @@ std::vector<HWND> TopLevelWindows(DWORD processId, const char* className = nullp
 HWND FocusedWindow(const Program& program);  // the keyboard focus of the program's thread, or 0
 int FocusedControlId(const Program& program); // its control id when it is a child of the main window, else 0
 
+std::wstring Utf16(const std::string& ansi);      // MultiByteToWideChar(CP_ACP)
+std::string Printable(const std::wstring& text);  // "\"text\"" with \uXXXX for all but printable ASCII, for messages
+
 // List-view content, read across processes through memory allocated in the owner.
 struct ListItem {
     std::string text;
@@ -133,6 +136,7 @@ struct ListItem {
 };
 std::vector<ListItem> ListItems(HWND list);
 std::vector<std::wstring> ListTextsUtf16(HWND list);   // each item's text read as UTF-16 (LVM_GETITEMTEXTW)
+std::wstring ListHeadingUtf16(HWND list);               // the first column's heading read as UTF-16
 int ListSelectedIndex(HWND list);            // LVM_GETNEXTITEM with LVNI_SELECTED, -1 for none
 int IndexOf(const std::vector<ListItem>& items, HWND window);   // the item whose data is its handle, or -1
 std::string Labels(const std::vector<ListItem>& items);         // "[label] [label] ", for failure messages
@@ -205,6 +209,8 @@ testing::AssertionResult MakeForeground(HWND window);
 // Makes the window the foreground window, then presses and releases the key with its modifiers.
 testing::AssertionResult PressKey(HWND window, WORD virtualKey, int modifiers = NoModifier);
 void SendKey(WORD virtualKey, int modifiers = NoModifier);   // to whatever is in the foreground
+// Makes the window the foreground window, then types the text as a user would, whatever the characters.
+testing::AssertionResult TypeText(HWND window, const std::wstring& text);
 testing::AssertionResult MoveMouse(POINT screen);
 testing::AssertionResult Click(POINT screen, bool right = false);   // MoveMouse, then ClickAt
 void ClickAt(POINT screen, bool right = false);                      // a press and release there, no move

@@ -190,6 +190,35 @@ testing::AssertionResult TabToControl(const Program& program, int tabs, int id)
     return testing::AssertionSuccess();
 }
 
+// A character the keyboard layout has a key for is typed with that key (and Shift where it needs it);
+// any other one, as a unit of its own (KEYEVENTF_UNICODE), a character beyond the BMP as two.
+static void TypeUnit(wchar_t unit)
+{
+    SHORT key = VkKeyScanW(unit);
+    bool onTheLayout = key != -1 && (HIBYTE(key) & ~1) == 0 && unit >= 0x20 && unit < 0x7F;
+    if (onTheLayout) {
+        SendKey(LOBYTE(key), HIBYTE(key) & 1 ? Shift : NoModifier);
+        return;
+    }
+    INPUT inputs[2] = {};
+    for (int i = 0; i < 2; i++) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wScan = unit;
+        inputs[i].ki.dwFlags = KEYEVENTF_UNICODE | (i ? KEYEVENTF_KEYUP : 0);
+    }
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+testing::AssertionResult TypeText(HWND window, const std::wstring& text)
+{
+    testing::AssertionResult foreground = MakeForeground(window);
+    if (!foreground)
+        return foreground;
+    for (wchar_t unit : text)
+        TypeUnit(unit);
+    return testing::AssertionSuccess();
+}
+
 // ---- the list ----
 
 testing::AssertionResult SelectWindow(const Program& program, HWND window)

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "probe.h"
@@ -139,6 +140,29 @@ struct RemoteBlock {
 
 static const size_t RemoteTextSize = 4096;   // labels are at most 255 bytes, headings shorter
 
+// ---- UTF-16 text ----
+
+std::wstring Utf16(const std::string& ansi)
+{
+    std::wstring wide(ansi.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0],
+                                    static_cast<int>(wide.size())));
+    return wide;
+}
+
+std::string Printable(const std::wstring& text)
+{
+    std::string shown;
+    char unit[16];
+    for (wchar_t c : text) {
+        std::snprintf(unit, sizeof unit, c >= 32 && c < 127 ? "%c" : "\\u%04X", static_cast<unsigned>(c));
+        shown += unit;
+    }
+    return "\"" + shown + "\"";
+}
+
+// ---- list-view items ----
+
 std::vector<ListItem> ListItems(HWND list)
 {
     std::vector<ListItem> items;
@@ -194,6 +218,25 @@ std::vector<std::wstring> ListTextsUtf16(HWND list)
         texts.push_back(text);
     }
     return texts;
+}
+
+std::wstring ListHeadingUtf16(HWND list)
+{
+    RemoteBlock block(list, sizeof(LVCOLUMNW) + RemoteTextSize * sizeof(wchar_t));
+    if (!block.address)
+        return L"(the list's memory cannot be reached)";
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = reinterpret_cast<wchar_t*>(block.address + sizeof column);
+    column.cchTextMax = RemoteTextSize;
+    wchar_t text[RemoteTextSize] = L"";
+    block.Write(0, &column, sizeof column);
+    block.Write(sizeof column, text, sizeof(wchar_t));
+    Send(list, LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(block.address));
+    block.Read(0, &column, sizeof column);
+    ReadProcessMemory(block.process, column.pszText, text, sizeof text, nullptr);
+    text[RemoteTextSize - 1] = L'\0';
+    return text;
 }
 
 int ListSelectedIndex(HWND list)

@@ -21,25 +21,6 @@ static std::string Ansi(const std::wstring& text, bool& fits)
     return ansi;
 }
 
-static std::wstring Utf16(const std::string& ansi)
-{
-    std::wstring wide(ansi.size(), L'\0');
-    wide.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0],
-                                    static_cast<int>(wide.size())));
-    return wide;
-}
-
-static std::string Printable(const std::wstring& text)
-{
-    std::string shown;
-    char unit[16];
-    for (wchar_t c : text) {
-        std::snprintf(unit, sizeof unit, c >= 32 && c < 127 ? "%c" : "\\u%04X", static_cast<unsigned>(c));
-        shown += unit;
-    }
-    return "\"" + shown + "\"";
-}
-
 struct ScriptRow {
     const char* name;
     std::wstring title;

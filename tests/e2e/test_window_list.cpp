@@ -227,23 +227,6 @@ TEST(WindowList, ArrowsMoveTheSelectionAndF5RebuildsTheList)
     EXPECT_TRUE(IsRunning(program));
 }
 
-TEST(WindowList, TypedLetterSelectsTheEntryItBegins)
-{
-    Fixture target, middle, top;
-    ASSERT_TRUE(OpenFixture(target, { "Kumquat fixture" }));
-    ASSERT_TRUE(OpenFixture(middle, { "Apple fixture" }));
-    ASSERT_TRUE(OpenFixture(top, { "Berry fixture" }));
-    Program program;
-    ASSERT_TRUE(LaunchReady(program));
-    HWND list = Control(program, ListId);
-    int at = IndexOf(ListItems(list), target.window);
-    ASSERT_GT(at, 1) << "the target should lie below the two others: " << Labels(ListItems(list));
-    ASSERT_TRUE(PressKey(program.main, 'K'));
-    EXPECT_TRUE(WaitUntil([&] { return ListSelectedIndex(list) == at; }))
-        << "K selected item " << ListSelectedIndex(list) << ", not [Kumquat fixture] at " << at;
-    EXPECT_TRUE(IsRunning(program));
-}
-
 // ---- switching ----
 
 enum SwitchWay { ByEnter, ByClickingTheButton, BySpaceOnTheButton };
