@@ -1,5 +1,6 @@
-// Starting, watching and ending brindelle.exe, and the copy of it that cannot create its window.
+// Starting, watching and ending brindelle.exe, and copies of it with libraries refused or planted beside them.
 #include "e2e.h"
+#include "planted_stub.h"
 
 #include <tlhelp32.h>
 
@@ -219,16 +220,24 @@ void EndStrayPrograms()
     CloseHandle(snapshot);
 }
 
-// ---- the copy that cannot load a rich edit ----
+// ---- copies of the exe with libraries refused or planted beside them ----
 
-// Wine keeps WINEDLLOVERRIDES of a CreateProcessA environment out of the child, but honours
-// per-application overrides in the registry, keyed by the exe's file name: hence a renamed copy.
-testing::AssertionResult MakeExeWithout(CrippledExe& exe, const char* name,
-                                        std::initializer_list<const char*> libraries)
+static std::string TempDirectory()
 {
     char temp[MAX_PATH] = "";
     GetTempPathA(MAX_PATH, temp);
-    exe.path = std::string(temp) + name;
+    std::string directory = temp;
+    return directory.substr(0, directory.find_last_not_of('\\') + 1);
+}
+
+static std::string MarkerPath(const std::string& stub) { return stub + PlantedStubMarkerSuffix; }
+
+// Wine keeps WINEDLLOVERRIDES of a CreateProcessA environment out of the child, but honours
+// per-application overrides in the registry, keyed by the exe's file name: hence a renamed copy.
+static testing::AssertionResult CopyExe(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries,
+                                        const char* loadOrder)
+{
+    exe.path = (exe.directory.empty() ? TempDirectory() : exe.directory) + "\\" + name;
     if (!CopyFileA(exePath.c_str(), exe.path.c_str(), FALSE))
         return testing::AssertionFailure() << "cannot copy " << exePath << " to " << exe.path << " (error "
                                            << GetLastError() << ")";
@@ -237,17 +246,53 @@ testing::AssertionResult MakeExeWithout(CrippledExe& exe, const char* name,
     std::string overrides = exe.appKey + "\\DllOverrides";
     if (RegCreateKeyExA(HKEY_CURRENT_USER, overrides.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr))
         return testing::AssertionFailure() << "cannot create HKCU\\" << overrides;
-    // An empty load order disables the library.
     for (const char* library : libraries)
-        RegSetValueExA(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+        RegSetValueExA(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(loadOrder), static_cast<DWORD>(std::strlen(loadOrder) + 1));
     RegCloseKey(key);
     return testing::AssertionSuccess();
 }
 
-CrippledExe::~CrippledExe()
+// An empty load order disables the library.
+testing::AssertionResult MakeExeWithout(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries)
+{
+    return CopyExe(exe, name, libraries, "");
+}
+
+std::string StubPath(const ExeCopy& exe, const char* library) { return exe.directory + "\\" + library + ".dll"; }
+
+bool StubLoaded(const ExeCopy& exe, const char* library)
+{
+    return GetFileAttributesA(MarkerPath(StubPath(exe, library)).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The directory is named after the copy; a marker left there by an interrupted run is removed first.
+testing::AssertionResult MakeExeBesideStubs(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries)
+{
+    std::string directory = TempDirectory() + "\\" + name + ".dir";
+    if (!CreateDirectoryA(directory.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return testing::AssertionFailure() << "cannot create " << directory << " (error " << GetLastError() << ")";
+    exe.directory = directory;
+    std::string stub = DriverDirectory() + "\\brindelle_e2e_planted.dll";
+    for (const char* library : libraries) {
+        exe.planted.push_back(StubPath(exe, library));
+        DeleteFileA(MarkerPath(exe.planted.back()).c_str());
+        if (!CopyFileA(stub.c_str(), exe.planted.back().c_str(), FALSE))
+            return testing::AssertionFailure() << "cannot copy " << stub << " to " << exe.planted.back() << " (error "
+                                               << GetLastError() << ")";
+    }
+    return CopyExe(exe, name, libraries, "native,builtin");
+}
+
+ExeCopy::~ExeCopy()
 {
     if (!appKey.empty())
         RegDeleteTreeA(HKEY_CURRENT_USER, appKey.c_str());
     if (!path.empty())
         DeleteFileA(path.c_str());
+    for (const std::string& stub : planted) {
+        DeleteFileA(MarkerPath(stub).c_str());
+        DeleteFileA(stub.c_str());
+    }
+    if (!directory.empty())
+        RemoveDirectoryA(directory.c_str());
 }

@@ -126,7 +126,7 @@ TEST(Instances, FailedWindowCreationShowsTheErrorBoxThenEndsWithZero)
     // A window to list, had the program gone on to fill its list.
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture beside the failure" }));
-    CrippledExe exe;
+    ExeCopy exe;
     ASSERT_TRUE(MakeExeWithout(exe, "brindelle-norichedit.exe", { "riched20", "riched32" }));
     Program program;
     LaunchOptions options;
