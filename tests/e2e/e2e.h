@@ -90,6 +90,8 @@ testing::AssertionResult WaitForExit(Program& program, DWORD expectedCode = 0, D
 // Ended and its mutex given up: OpenMutexA("Brindelle") finds nothing.
 testing::AssertionResult EndedCleanly(Program& program, DWORD timeoutMs = DefaultTimeoutMs);
 void EndProgram(Program& program);          // TerminateProcess when still running, then wait
+// The full paths of the modules loaded in the program's process, as Windows lists them.
+testing::AssertionResult LoadedModules(const Program& program, std::vector<std::string>& paths);
 // Ends every brindelle process of the desktop that an earlier, crashed run may have left.
 void EndStrayPrograms();
 bool MutexExists();
@@ -116,6 +118,7 @@ testing::AssertionResult MakeExeWithout(ExeCopy& exe, const char* name, std::ini
 testing::AssertionResult MakeExeBesideStubs(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries);
 std::string StubPath(const ExeCopy& exe, const char* library);   // beside the copy: <directory>\<library>.dll
 bool StubLoaded(const ExeCopy& exe, const char* library);        // its marker exists: a process loaded it
+bool StubResident(const ExeCopy& exe, const Program& program);   // one of the stubs is among the program's modules
 
 // ---- reading windows ----
 

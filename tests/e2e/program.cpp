@@ -195,6 +195,21 @@ void EndProgram(Program& program)
     program.main = nullptr;
 }
 
+testing::AssertionResult LoadedModules(const Program& program, std::vector<std::string>& paths)
+{
+    paths.clear();
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, program.info.dwProcessId);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return testing::AssertionFailure() << "the modules of " << Describe(program) << " cannot be read (error "
+                                           << GetLastError() << ")";
+    MODULEENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Module32First(snapshot, &entry); more; more = Module32Next(snapshot, &entry))
+        paths.push_back(entry.szExePath);
+    CloseHandle(snapshot);
+    return testing::AssertionSuccess();
+}
+
 static bool IsBrindelleImage(const char* name)
 {
     return !_strnicmp(name, "brindelle", 9) && std::strstr(name, "_e2e") == nullptr;
@@ -263,6 +278,17 @@ std::string StubPath(const ExeCopy& exe, const char* library) { return exe.direc
 bool StubLoaded(const ExeCopy& exe, const char* library)
 {
     return GetFileAttributesA(MarkerPath(StubPath(exe, library)).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool StubResident(const ExeCopy& exe, const Program& program)
+{
+    std::vector<std::string> modules;
+    LoadedModules(program, modules);
+    for (const std::string& module : modules)
+        for (const std::string& stub : exe.planted)
+            if (!_stricmp(module.c_str(), stub.c_str()))
+                return true;
+    return false;
 }
 
 // The directory is named after the copy; a marker left there by an interrupted run is removed first.

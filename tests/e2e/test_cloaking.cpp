@@ -2,8 +2,6 @@
 // error: the list is what it was, also where dwmapi.dll cannot be loaded or a stranger one lies beside the exe.
 #include "e2e.h"
 
-#include <tlhelp32.h>
-
 #include <algorithm>
 #include <tuple>
 
@@ -26,16 +24,14 @@ static std::string Lower(std::string text)
 // The full path of the process's dwmapi.dll, or "" while it has none loaded.
 static std::string LoadedDwmapi(const Program& program)
 {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, program.info.dwProcessId);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return "(modules unreadable, error " + std::to_string(GetLastError()) + ")";
+    std::vector<std::string> modules;
+    testing::AssertionResult read = LoadedModules(program, modules);
+    if (!read)
+        return read.message();
     std::string found;
-    MODULEENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Module32First(snapshot, &entry); more; more = Module32Next(snapshot, &entry))
-        if (Lower(entry.szModule) == "dwmapi.dll")
-            found = entry.szExePath;
-    CloseHandle(snapshot);
+    for (const std::string& module : modules)
+        if (Lower(module.substr(module.find_last_of('\\') + 1)) == "dwmapi.dll")
+            found = module;
     return found;
 }
 

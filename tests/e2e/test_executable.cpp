@@ -70,7 +70,7 @@ TEST(Executable, Win32GuiProgramThatImportsSystemLibrariesOnly)
     EXPECT_EQ(Hex(headers->OptionalHeader.Magic), Hex(IMAGE_NT_OPTIONAL_HDR32_MAGIC)) << "not PE32";
     EXPECT_EQ(headers->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
     // One portable file: the C and C++ runtimes are linked in, so none of MinGW's DLLs is needed.
-    EXPECT_EQ(Joined(ImportedLibraries(bytes, *headers)), "COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL UXTHEME.DLL");
+    EXPECT_EQ(Joined(ImportedLibraries(bytes, *headers)), "COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL");
 }
 
 // The exe is small only while the C++ exception runtime stays out of it: the library's std::string
