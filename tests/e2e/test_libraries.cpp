@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Libraries, PlantedLibrary, testing::ValuesIn(PlantedLib
 TEST(MissingLibrary, WithoutUxthemeTheProgramStartsListsAndDrawsTheClientEdge)
 {
     ASSERT_TRUE(IsThemeActive()) << "visual styles are off in this prefix: the themed border cannot be told apart";
+    // Wine never reports such a process idle: WaitUntilReady spends its 10 s on WaitForInputIdle there
+    // before it finds the list focused.
     ExeCopy exe;
     ASSERT_TRUE(MakeExeWithout(exe, "brindelle-nouxtheme.exe", { "uxtheme" }));
     ExpectStartsListsAndEnds(exe, nullptr, false, false);
