@@ -1,6 +1,5 @@
 // What the C++ library would throw, for brindelle.exe (built without exceptions): out of memory or an
-// impossible length ends the process, as an uncaught exception would. And the stack protector's guard.
-#include <cstdint>
+// impossible length ends the process, as an uncaught exception would.
 #include <cstdlib>
 #include <new>
 
@@ -21,26 +20,3 @@ void* operator new(std::size_t size)
 
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-
-// The stack protector's guard and its failure, which the compiler's own library would bring with the
-// crypto API. The guard is seeded before main, from the time-stamp counter and addresses that ASLR moves;
-// a smashed stack ends the process at once, running none of its code.
-extern "C" {
-uintptr_t __stack_chk_guard = 0x7D3A15C2;
-
-[[noreturn]] void __stack_chk_fail()
-{
-    // __fastfail(FAST_FAIL_STACK_COOKIE_CHECK_FAILURE): from Windows 8 on it ends the process without
-    // running any handler; Windows 7 takes it as an access violation, which ends it too.
-    asm volatile("int $0x29" : : "c"(2));
-    __builtin_trap();
-}
-}
-
-__attribute__((constructor, no_stack_protector)) static void SeedStackGuard()
-{
-    int onTheStack = 0;
-    uintptr_t seed = static_cast<uintptr_t>(__builtin_ia32_rdtsc()) ^ reinterpret_cast<uintptr_t>(&onTheStack) ^
-                     reinterpret_cast<uintptr_t>(&SeedStackGuard) << 7;
-    __stack_chk_guard ^= seed;
-}

@@ -3,7 +3,7 @@
 
 #include "app/process.h"
 
-// Where kernel32 has it (Windows 8 on, and Windows 7 with its update), every later load by bare name,
+// Where kernel32 has it (Windows 8 on, and Windows 7 with update KB2533623), every later load by bare name,
 // the system's own included, searches the system directory alone. Elsewhere the program still loads
 // each of its libraries by full path.
 void ProcRestrictLibrarySearch()
