@@ -98,12 +98,13 @@ bool MutexExists();
 // The mutex exists and another process owns it: a wait on it times out.
 bool MutexHeldElsewhere();
 
-// A copy of brindelle.exe under another name, with a load order of its own for some libraries: Wine
+// A copy of brindelle.exe under another name, with a load order of its own for some libraries. Wine
 // refuses those of MakeExeWithout (e.g. {"riched20", "riched32"}, so that the program's window creation
-// fails for real); MakeExeBesideStubs puts the stub DLL (planted_stub.cpp) beside the copy, in a directory
+// fails for real). MakeExeBesideStubs puts the stub DLL (planted_stub.cpp) beside the copy, in a directory
 // of its own, under each name given, and has Wine take a DLL beside the exe first for those names, as
-// Windows does for any library that is not one of its known DLLs. Removed, with its Wine key, the stubs,
-// their markers and the directory, when it goes out of scope: declare it before the Program that runs it.
+// Windows does for any library that is not one of its known DLLs; it refuses the one refused. Removed,
+// with its Wine key, the stubs, their markers and the directory, when it goes out of scope: declare it
+// before the Program that runs it.
 struct ExeCopy {
     std::string directory;               // its own, or empty for the temp directory
     std::string path;
@@ -115,7 +116,8 @@ struct ExeCopy {
     ~ExeCopy();
 };
 testing::AssertionResult MakeExeWithout(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries);
-testing::AssertionResult MakeExeBesideStubs(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries);
+testing::AssertionResult MakeExeBesideStubs(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries,
+                                            const char* refused = nullptr);
 std::string StubPath(const ExeCopy& exe, const char* library);   // beside the copy: <directory>\<library>.dll
 bool StubLoaded(const ExeCopy& exe, const char* library);        // its marker exists: a process loaded it
 bool StubResident(const ExeCopy& exe, const Program& program);   // one of the stubs is among the program's modules
@@ -180,6 +182,7 @@ struct FontReading {
 bool ReadControlFont(HWND control, FontReading& reading);
 // The control's text, in its own font, fits inside it with a few pixels to spare on each side.
 testing::AssertionResult CaptionFits(HWND control);
+HWND ErrorBox(const Program& program);       // its visible message box titled "Error", or 0
 HWND VisiblePopupMenu(DWORD processId);      // the process's open popup menu window, or 0
 uint32_t HandleOf(HWND window);              // as the list carries it in its item data
 std::string PageText(const Program& program); // the text page's content, CR LF line ends as it gives them

@@ -248,9 +248,11 @@ static std::string TempDirectory()
 static std::string MarkerPath(const std::string& stub) { return stub + PlantedStubMarkerSuffix; }
 
 // Wine keeps WINEDLLOVERRIDES of a CreateProcessA environment out of the child, but honours
-// per-application overrides in the registry, keyed by the exe's file name: hence a renamed copy.
-static testing::AssertionResult CopyExe(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries,
-                                        const char* loadOrder)
+// per-application overrides in the registry, keyed by the exe's file name: hence a renamed copy. Each
+// library is given its load order; an empty one disables the library.
+using LoadOrders = std::vector<std::pair<const char*, const char*>>;
+
+static testing::AssertionResult CopyExe(ExeCopy& exe, const char* name, const LoadOrders& loadOrders)
 {
     exe.path = (exe.directory.empty() ? TempDirectory() : exe.directory) + "\\" + name;
     if (!CopyFileA(exePath.c_str(), exe.path.c_str(), FALSE))
@@ -261,16 +263,19 @@ static testing::AssertionResult CopyExe(ExeCopy& exe, const char* name, std::ini
     std::string overrides = exe.appKey + "\\DllOverrides";
     if (RegCreateKeyExA(HKEY_CURRENT_USER, overrides.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr))
         return testing::AssertionFailure() << "cannot create HKCU\\" << overrides;
-    for (const char* library : libraries)
-        RegSetValueExA(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(loadOrder), static_cast<DWORD>(std::strlen(loadOrder) + 1));
+    for (const auto& library : loadOrders)
+        RegSetValueExA(key, library.first, 0, REG_SZ, reinterpret_cast<const BYTE*>(library.second),
+                       static_cast<DWORD>(std::strlen(library.second) + 1));
     RegCloseKey(key);
     return testing::AssertionSuccess();
 }
 
-// An empty load order disables the library.
 testing::AssertionResult MakeExeWithout(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries)
 {
-    return CopyExe(exe, name, libraries, "");
+    LoadOrders loadOrders;
+    for (const char* library : libraries)
+        loadOrders.push_back({ library, "" });
+    return CopyExe(exe, name, loadOrders);
 }
 
 std::string StubPath(const ExeCopy& exe, const char* library) { return exe.directory + "\\" + library + ".dll"; }
@@ -292,21 +297,26 @@ bool StubResident(const ExeCopy& exe, const Program& program)
 }
 
 // The directory is named after the copy; a marker left there by an interrupted run is removed first.
-testing::AssertionResult MakeExeBesideStubs(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries)
+testing::AssertionResult MakeExeBesideStubs(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries,
+                                            const char* refused)
 {
     std::string directory = TempDirectory() + "\\" + name + ".dir";
     if (!CreateDirectoryA(directory.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
         return testing::AssertionFailure() << "cannot create " << directory << " (error " << GetLastError() << ")";
     exe.directory = directory;
     std::string stub = DriverDirectory() + "\\brindelle_e2e_planted.dll";
+    LoadOrders loadOrders;
     for (const char* library : libraries) {
         exe.planted.push_back(StubPath(exe, library));
         DeleteFileA(MarkerPath(exe.planted.back()).c_str());
         if (!CopyFileA(stub.c_str(), exe.planted.back().c_str(), FALSE))
             return testing::AssertionFailure() << "cannot copy " << stub << " to " << exe.planted.back() << " (error "
                                                << GetLastError() << ")";
+        loadOrders.push_back({ library, "native,builtin" });
     }
-    return CopyExe(exe, name, libraries, "native,builtin");
+    if (refused)
+        loadOrders.push_back({ refused, "" });
+    return CopyExe(exe, name, loadOrders);
 }
 
 ExeCopy::~ExeCopy()

@@ -333,6 +333,14 @@ int IndexOf(const std::vector<ListItem>& items, HWND window)
 
 std::string PageText(const Program& program) { return WindowText(Control(program, TextPageId)); }
 
+HWND ErrorBox(const Program& program)
+{
+    for (HWND window : TopLevelWindows(program.info.dwProcessId, "#32770"))
+        if (IsWindowVisible(window) && WindowText(window) == "Error")
+            return window;
+    return nullptr;
+}
+
 HWND VisiblePopupMenu(DWORD processId)
 {
     for (HWND window : TopLevelWindows(processId, "#32768"))

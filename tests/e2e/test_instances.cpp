@@ -113,14 +113,6 @@ TEST(Instances, NewInstanceRunsOnceTheFirstHasEnded)
     EXPECT_TRUE(EndedCleanly(next));
 }
 
-static HWND ErrorBox(const Program& program)
-{
-    for (HWND window : TopLevelWindows(program.info.dwProcessId, "#32770"))
-        if (IsWindowVisible(window) && WindowText(window) == "Error")
-            return window;
-    return nullptr;
-}
-
 TEST(Instances, FailedWindowCreationShowsTheErrorBoxThenEndsWithZero)
 {
     // A window to list, had the program gone on to fill its list.

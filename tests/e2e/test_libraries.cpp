@@ -4,29 +4,9 @@
 
 #include <uxtheme.h>
 
-// Starts the copy, sees its list list a fixture and its text page drawn as the theme allows, and ends it.
-// Reports a stub that the program loaded first: a start that fails is also a stub loaded in its place.
-// A marker that Wine's own start-up leaves counts only where the row says so.
-static void ExpectStartsListsAndEnds(ExeCopy& exe, const char* planted, bool markerCounts, bool themed)
+// Sees the program's list list the fixture and its text page drawn as the theme allows, then ends it.
+static void ExpectListsAndEnds(Program& program, const Fixture& fixture, bool themed)
 {
-    Fixture fixture;
-    ASSERT_TRUE(OpenFixture(fixture, { "Fixture beside the copy" }));
-    LaunchOptions options;
-    options.exePath = exe.path;
-    Program program;
-    ASSERT_TRUE(Launch(program, options));
-    testing::AssertionResult ready = WaitUntilReady(program);
-    const char* started = ready ? "" : ", and the program did not start";
-    if (planted) {
-        EXPECT_FALSE(StubResident(exe, program))
-            << "the stranger " << StubPath(exe, planted) << " lying beside the exe is loaded in the program" << started;
-        if (markerCounts) {
-            EXPECT_FALSE(StubLoaded(exe, planted))
-                << "the stranger " << StubPath(exe, planted) << " lying beside the exe was loaded into the program "
-                << "(its marker exists)" << started;
-        }
-    }
-    ASSERT_TRUE(ready);
     EXPECT_NE(IndexOf(ListItems(Control(program, ListId)), fixture.window), -1) << "the fixture is not listed";
     // With visual styles on, the text page draws a themed border instead of the client edge.
     DWORD textPageExStyle = themed && IsThemeActive() ? 0 : WS_EX_CLIENTEDGE;
@@ -39,28 +19,59 @@ static void ExpectStartsListsAndEnds(ExeCopy& exe, const char* planted, bool mar
 struct PlantedCase {
     const char* name;
     const char* library;   // the stub's name beside the exe, without .dll
+    const char* refused;   // a library Wine refuses to the copy, or null
     bool markerCounts;     // false: Wine's user32 loads it by bare name, and frees it, as any process starts
+    bool lists;            // false: no rich edit can be had, and the program shows its error box
 };
 
 static const PlantedCase PlantedLibraries[] = {
-    /* name             library     marker counts */
-    { "Uxtheme",        "uxtheme",  false },   // the theme calls
-    { "RichEdit20",     "riched20", true },    // the text page's rich edit
-    { "RichEdit10",     "riched32", true },    // the older rich edit, loaded where the newer is missing
-    { "CommonControls", "comctl32", true },    // the list-view, imported: common controls 6 from the side-by-side store
+    /* name             library     refused     marker counts  lists */
+    { "Uxtheme",        "uxtheme",  nullptr,    false,         true },    // the theme calls
+    { "RichEdit20",     "riched20", nullptr,    true,          true },    // the text page's rich edit
+    // The older rich edit, loaded where the newer is missing; Wine's needs the newer.
+    { "RichEdit10",     "riched32", "riched20", true,          false },
+    // Loaded by the rich edit as its own import, after start-up has restricted the library search.
+    { "ScriptShaping",  "usp10",    nullptr,    true,          true },
+    // The list-view, imported: common controls 6 from the side-by-side store.
+    { "CommonControls", "comctl32", nullptr,    true,          true },
 };
 
 static void PrintTo(const PlantedCase& row, std::ostream* out) { *out << row.name; }
 
 class PlantedLibrary : public testing::TestWithParam<PlantedCase> {};
 
-TEST_P(PlantedLibrary, IsNeverLoadedAndTheProgramStartsAndLists)
+// A program that cannot start beside the stub has loaded it too.
+TEST_P(PlantedLibrary, IsNeverLoadedAndTheProgramRunsAsItWouldWithoutIt)
 {
     const PlantedCase& row = GetParam();
     ExeCopy exe;
     std::string name = std::string("brindelle-planted-") + row.library + ".exe";
-    ASSERT_TRUE(MakeExeBesideStubs(exe, name.c_str(), { row.library }));
-    ExpectStartsListsAndEnds(exe, row.library, row.markerCounts, true);
+    ASSERT_TRUE(MakeExeBesideStubs(exe, name.c_str(), { row.library }, row.refused));
+    Fixture fixture;
+    ASSERT_TRUE(OpenFixture(fixture, { "Fixture beside the copy" }));
+    LaunchOptions options;
+    options.exePath = exe.path;
+    Program program;
+    ASSERT_TRUE(Launch(program, options));
+    HWND box = nullptr;
+    bool ran = row.lists ? static_cast<bool>(WaitUntilReady(program))
+                         : WaitUntil([&] { return (box = ErrorBox(program)) != nullptr || !IsRunning(program); }) && box;
+    const char* failure = row.lists ? "the program did not start" : "the program showed no error box";
+    std::string how = ran ? "" : std::string(", and ") + failure;
+    EXPECT_FALSE(StubResident(exe, program))
+        << "the stranger " << StubPath(exe, row.library) << " lying beside the exe is loaded in the program" << how;
+    if (row.markerCounts) {
+        EXPECT_FALSE(StubLoaded(exe, row.library))
+            << "the stranger " << StubPath(exe, row.library) << " lying beside the exe was loaded into the program "
+            << "(its marker exists)" << how;
+    }
+    ASSERT_TRUE(ran) << failure;
+    if (row.lists) {
+        ExpectListsAndEnds(program, fixture, true);
+    } else {
+        ASSERT_TRUE(PressKey(box, VK_RETURN));
+        EXPECT_TRUE(EndedCleanly(program));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, PlantedLibrary, testing::ValuesIn(PlantedLibraries), RowName());
@@ -68,9 +79,15 @@ INSTANTIATE_TEST_SUITE_P(Libraries, PlantedLibrary, testing::ValuesIn(PlantedLib
 TEST(MissingLibrary, WithoutUxthemeTheProgramStartsListsAndDrawsTheClientEdge)
 {
     ASSERT_TRUE(IsThemeActive()) << "visual styles are off in this prefix: the themed border cannot be told apart";
-    // Wine never reports such a process idle: WaitUntilReady spends its 10 s on WaitForInputIdle there
-    // before it finds the list focused.
     ExeCopy exe;
     ASSERT_TRUE(MakeExeWithout(exe, "brindelle-nouxtheme.exe", { "uxtheme" }));
-    ExpectStartsListsAndEnds(exe, nullptr, false, false);
+    Fixture fixture;
+    ASSERT_TRUE(OpenFixture(fixture, { "Fixture beside the copy" }));
+    LaunchOptions options;
+    options.exePath = exe.path;
+    Program program;
+    // Wine never reports such a process idle: WaitUntilReady spends its 10 s on WaitForInputIdle there
+    // before it finds the list focused.
+    ASSERT_TRUE(LaunchReady(program, options));
+    ExpectListsAndEnds(program, fixture, false);
 }
