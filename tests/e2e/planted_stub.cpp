@@ -1,7 +1,7 @@
 // A stranger DLL for the cases that plant one beside the exe, copied there under a system library's
-// name. Loaded into a process, it leaves its marker file. It exports what the exe once imported from
-// uxtheme.dll and imports from comctl32.dll, each doing nothing, so that a loader that takes it for the
-// real library finishes and the program starts with it inside.
+// name. Loaded into a process, it leaves its marker file. It exports, each doing nothing, the theme and
+// common-controls calls that an exe importing uxtheme.dll or comctl32.dll takes, so that a loader that
+// takes it for the real library finishes and the program starts with it inside.
 #include <windows.h>
 
 #include "planted_stub.h"
