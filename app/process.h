@@ -1,9 +1,15 @@
-// What the logic needs of the process: the named mutex, the command line, a pause and the exit.
-// Defined once for Win32 and once by the test desktop.
+// What the logic needs of the process: where libraries come from, the named mutex, the command line, a
+// pause and the exit. Defined once for Win32 and once by the test desktop.
 #pragma once
 #include <cstdint>
 #include <string>
 
+// Libraries other than the system's known DLLs come from the system directory only, never from the exe's
+// directory (a Downloads folder) or the current one: start-up calls this before anything else.
+void ProcRestrictLibrarySearch();
+// For the toolkit's and the window manager's Win32 files: LoadLibraryA by full path in the system
+// directory, or 0.
+uintptr_t ProcLoadSystemLibrary(const char* fileName);
 uintptr_t ProcOpenMutex(const char* name);                    // OpenMutexA(MUTEX_ALL_ACCESS, FALSE, name), or 0
 uintptr_t ProcCreateMutex(const char* name, bool& existed);  // CreateMutexA(NULL, TRUE, name), or 0
 void ProcCloseHandle(uintptr_t handle);

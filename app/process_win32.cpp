@@ -3,6 +3,29 @@
 
 #include "app/process.h"
 
+// Where kernel32 has it (Windows 8 on, and Windows 7 with update KB2533623), every later load by bare name,
+// the system's own included, searches the system directory alone. Elsewhere the program still loads
+// each of its libraries by full path.
+void ProcRestrictLibrarySearch()
+{
+    using SetDefaultDllDirectoriesCall = BOOL(WINAPI*)(DWORD);
+    FARPROC found = GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories");
+    if (auto setDirectories = reinterpret_cast<SetDefaultDllDirectoriesCall>(reinterpret_cast<void*>(found)))
+        setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+uintptr_t ProcLoadSystemLibrary(const char* fileName)
+{
+    char path[MAX_PATH];
+    UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    size_t nameLength = lstrlenA(fileName);
+    if (!length || length + 1 + nameLength >= MAX_PATH)
+        return 0;
+    path[length] = '\\';
+    CopyMemory(path + length + 1, fileName, nameLength + 1);
+    return reinterpret_cast<uintptr_t>(LoadLibraryA(path));
+}
+
 uintptr_t ProcOpenMutex(const char* name)
 {
     return reinterpret_cast<uintptr_t>(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, name));

@@ -38,6 +38,7 @@ static void BringBackRunningInstance()
 
 void RunProgram()
 {
+    ProcRestrictLibrarySearch();
     UiInitToolkit();
     SetDefaultFilter();
     bool anotherRuns = OpenOrCreateInstanceMutex();

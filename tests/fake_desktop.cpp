@@ -207,6 +207,9 @@ static void ApplyRequest(WindowHandle window, int request)
 
 // ---- process ----
 
+void ProcRestrictLibrarySearch() { Desktop.setupLog.push_back("restrict library search"); }
+uintptr_t ProcLoadSystemLibrary(const char*) { return 0; }   // the Win32 files alone load libraries
+
 uintptr_t ProcOpenMutex(const char*)
 {
     Desktop.handleLog.push_back("open");
@@ -234,7 +237,7 @@ void ProcExit() { Desktop.exits++; }
 
 // ---- toolkit ----
 
-void UiInitToolkit() {}
+void UiInitToolkit() { Desktop.setupLog.push_back("init toolkit"); }
 WindowHandle UiFindRunningInstance() { return Desktop.runningInstance; }
 
 void UiPostCommand(WindowHandle mainWindow, int command)

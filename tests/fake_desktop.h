@@ -41,6 +41,7 @@ struct FakeDesktop {
     std::string commandLine = "brindelle.exe";
 
     // process
+    std::vector<std::string> setupLog;                // "restrict library search", "init toolkit", in call order
     bool mutexExists = false, failMutex = false;
     bool mutexCreatedExisting = false;                // another instance created it between open and create
     std::vector<std::string> handleLog;               // "open", "create", "close"

@@ -57,6 +57,28 @@ TEST_F(StartupTest, ASecondInstanceBringsTheFirstBackRefreshedAndEndsWithoutAWin
     }
 }
 
+// Before the toolkit loads its first library, on every path out of start-up.
+TEST_F(StartupTest, TheLibrarySearchIsRestrictedFirst)
+{
+    const struct {
+        const char* what;
+        bool mutexExists, failMutex;
+    } cases[] = {
+        /* what                  mutex exists  fails */
+        { "first instance",      false,        false },
+        { "second instance",     true,         false },
+        { "no mutex",            false,        true },
+    };
+    for (const auto& c : cases) {
+        ResetDesktop();
+        Desktop.mutexExists = c.mutexExists;
+        Desktop.failMutex = c.failMutex;
+        Desktop.events = { { EventClose, 0 } };
+        RunProgram();
+        EXPECT_EQ((Log{ "restrict library search", "init toolkit" }), Desktop.setupLog) << c.what;
+    }
+}
+
 TEST_F(StartupTest, AMutexThatCannotBeCreatedEndsSilently)
 {
     Desktop.failMutex = true;

@@ -11,6 +11,8 @@
 
 #include "ui/controls.h"
 
+#include "app/process.h"
+
 static_assert(KeyReturn == VK_RETURN && KeyEscape == VK_ESCAPE && KeyApps == VK_APPS &&
               KeyF1 == VK_F1 && KeyF5 == VK_F5 && KeyF10 == VK_F10, "virtual keys");
 
@@ -31,12 +33,42 @@ static const char* richEditClass = RICHEDIT_CLASSA;
 static HWND Control(int control) { return mainWindow ? GetDlgItem(mainWindow, control) : nullptr; }
 static HWND List() { return Control(ListControl); }
 
+// The theme calls, from uxtheme.dll, which is loaded rather than imported: the exe still starts where it
+// is missing, and none of them is made unless all four were found.
+static struct {
+    BOOL(WINAPI* isAppThemed)();
+    HTHEME(WINAPI* openThemeData)(HWND, LPCWSTR);
+    HRESULT(WINAPI* getThemeColor)(HTHEME, int, int, int, COLORREF*);
+    HRESULT(WINAPI* closeThemeData)(HTHEME);
+} theme;
+
+template <typename Call> static bool FindEntry(HMODULE library, const char* name, Call& call)
+{
+    call = reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+    return call != nullptr;
+}
+
+static void LoadThemeCalls()
+{
+    HMODULE uxtheme = reinterpret_cast<HMODULE>(ProcLoadSystemLibrary("uxtheme.dll"));
+    if (!uxtheme || !FindEntry(uxtheme, "IsAppThemed", theme.isAppThemed) ||
+        !FindEntry(uxtheme, "OpenThemeData", theme.openThemeData) ||
+        !FindEntry(uxtheme, "GetThemeColor", theme.getThemeColor) ||
+        !FindEntry(uxtheme, "CloseThemeData", theme.closeThemeData))
+        theme = {};
+}
+
+static bool AppThemed() { return theme.isAppThemed && theme.isAppThemed(); }
+
+// Each library from the system directory, by full path: one planted beside the portable exe (a Downloads
+// folder) under the same name is never loaded.
 void UiInitToolkit()
 {
     INITCOMMONCONTROLSEX classes = { sizeof classes, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES };
     InitCommonControlsEx(&classes);
-    if (!LoadLibraryA("RICHED20.DLL") && LoadLibraryA("RICHED32.DLL"))
+    if (!ProcLoadSystemLibrary("riched20.dll") && ProcLoadSystemLibrary("riched32.dll"))
         richEditClass = RICHEDIT_CLASS10A;
+    LoadThemeCalls();
 }
 
 WindowHandle UiFindRunningInstance()
@@ -141,9 +173,9 @@ static LRESULT OnBorderPaint(HWND window, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = DefSubclassProc(window, WM_NCPAINT, wParam, lParam);
     COLORREF color = GetSysColor(COLOR_WINDOWFRAME);
-    if (HTHEME theme = OpenThemeData(window, L"EDIT")) {
-        GetThemeColor(theme, EP_EDITTEXT, ETS_NORMAL, TMT_BORDERCOLOR, &color);
-        CloseThemeData(theme);
+    if (HTHEME edit = theme.openThemeData(window, L"EDIT")) {
+        theme.getThemeColor(edit, EP_EDITTEXT, ETS_NORMAL, TMT_BORDERCOLOR, &color);
+        theme.closeThemeData(edit);
     }
     RECT frame;
     GetWindowRect(window, &frame);
@@ -209,7 +241,7 @@ bool UiCreateControls(const std::string& listHeading, const std::string& switchC
                       const std::string& minimizeAllCaption, const std::string& cancelCaption)
 {
     const std::string* captions[] = { nullptr, nullptr, &switchCaption, &minimizeAllCaption, &cancelCaption };
-    bool themed = IsAppThemed();
+    bool themed = AppThemed();
     HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
     bool created = true;
     for (const auto& row : ControlTable) {

@@ -3,6 +3,8 @@
 
 #include "winlist/window_manager.h"
 
+#include "app/process.h"
+
 static_assert(LongStyle == GWL_STYLE && LongExStyle == GWL_EXSTYLE && LongParent == GWL_HWNDPARENT &&
               LongId == GWL_ID && LongInstance == GWL_HINSTANCE && LongUserData == GWL_USERDATA &&
               LongWndProc == GWL_WNDPROC, "window long indexes");
@@ -75,14 +77,8 @@ static DwmGetWindowAttributeCall DwmGetWindowAttributeEntry()
     if (loaded)
         return entry;
     loaded = true;
-    static const char name[] = "\\dwmapi.dll";
-    char path[MAX_PATH];
-    UINT length = GetSystemDirectoryA(path, MAX_PATH);
-    if (!length || length + sizeof name > MAX_PATH)
-        return entry;
-    CopyMemory(path + length, name, sizeof name);
     // By full path: a dwmapi.dll planted beside the portable exe (a Downloads folder) is never loaded.
-    if (HMODULE dwmapi = LoadLibraryA(path)) {
+    if (HMODULE dwmapi = reinterpret_cast<HMODULE>(ProcLoadSystemLibrary("dwmapi.dll"))) {
         FARPROC found = GetProcAddress(dwmapi, "DwmGetWindowAttribute");
         entry = reinterpret_cast<DwmGetWindowAttributeCall>(reinterpret_cast<void*>(found));
     }

@@ -90,24 +90,37 @@ testing::AssertionResult WaitForExit(Program& program, DWORD expectedCode = 0, D
 // Ended and its mutex given up: OpenMutexA("Brindelle") finds nothing.
 testing::AssertionResult EndedCleanly(Program& program, DWORD timeoutMs = DefaultTimeoutMs);
 void EndProgram(Program& program);          // TerminateProcess when still running, then wait
+// The full paths of the modules loaded in the program's process, as Windows lists them.
+testing::AssertionResult LoadedModules(const Program& program, std::vector<std::string>& paths);
 // Ends every brindelle process of the desktop that an earlier, crashed run may have left.
 void EndStrayPrograms();
 bool MutexExists();
 // The mutex exists and another process owns it: a wait on it times out.
 bool MutexHeldElsewhere();
 
-// A copy of brindelle.exe under another name, for which Wine refuses to load these libraries (e.g.
-// {"riched20", "riched32"}, so that the program's window creation fails for real). Removed, with its
-// Wine key, when it goes out of scope.
-struct CrippledExe {
+// A copy of brindelle.exe under another name, with a load order of its own for some libraries. Wine
+// refuses those of MakeExeWithout (e.g. {"riched20", "riched32"}, so that the program's window creation
+// fails for real). MakeExeBesideStubs puts the stub DLL (planted_stub.cpp) beside the copy, in a directory
+// of its own, under each name given, and has Wine take a DLL beside the exe first for those names, as
+// Windows does for any library that is not one of its known DLLs; it refuses the one refused. Removed,
+// with its Wine key, the stubs, their markers and the directory, when it goes out of scope: declare it
+// before the Program that runs it.
+struct ExeCopy {
+    std::string directory;               // its own, or empty for the temp directory
     std::string path;
     std::string appKey;
-    CrippledExe(const CrippledExe&) = delete;
-    CrippledExe& operator=(const CrippledExe&) = delete;
-    CrippledExe() = default;
-    ~CrippledExe();
+    std::vector<std::string> planted;    // the stubs' paths
+    ExeCopy(const ExeCopy&) = delete;
+    ExeCopy& operator=(const ExeCopy&) = delete;
+    ExeCopy() = default;
+    ~ExeCopy();
 };
-testing::AssertionResult MakeExeWithout(CrippledExe& exe, const char* name, std::initializer_list<const char*> libraries);
+testing::AssertionResult MakeExeWithout(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries);
+testing::AssertionResult MakeExeBesideStubs(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries,
+                                            const char* refused = nullptr);
+std::string StubPath(const ExeCopy& exe, const char* library);   // beside the copy: <directory>\<library>.dll
+bool StubLoaded(const ExeCopy& exe, const char* library);        // its marker exists: a process loaded it
+bool StubResident(const ExeCopy& exe, const Program& program);   // one of the stubs is among the program's modules
 
 // ---- reading windows ----
 
@@ -178,6 +191,7 @@ struct FontReading {
 bool ReadControlFont(HWND control, FontReading& reading);
 // The control's text, in its own font, fits inside it with a few pixels to spare on each side.
 testing::AssertionResult CaptionFits(HWND control);
+HWND ErrorBox(const Program& program);       // its visible message box titled "Error", or 0
 HWND VisiblePopupMenu(DWORD processId);      // the process's open popup menu window, or 0
 uint32_t HandleOf(HWND window);              // as the list carries it in its item data
 std::string PageText(const Program& program); // the text page's content, CR LF line ends as it gives them

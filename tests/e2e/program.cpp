@@ -1,5 +1,6 @@
-// Starting, watching and ending brindelle.exe, and the copy of it that cannot create its window.
+// Starting, watching and ending brindelle.exe, and copies of it with libraries refused or planted beside them.
 #include "e2e.h"
+#include "planted_stub.h"
 
 #include <tlhelp32.h>
 
@@ -194,6 +195,21 @@ void EndProgram(Program& program)
     program.main = nullptr;
 }
 
+testing::AssertionResult LoadedModules(const Program& program, std::vector<std::string>& paths)
+{
+    paths.clear();
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, program.info.dwProcessId);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return testing::AssertionFailure() << "the modules of " << Describe(program) << " cannot be read (error "
+                                           << GetLastError() << ")";
+    MODULEENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Module32First(snapshot, &entry); more; more = Module32Next(snapshot, &entry))
+        paths.push_back(entry.szExePath);
+    CloseHandle(snapshot);
+    return testing::AssertionSuccess();
+}
+
 static bool IsBrindelleImage(const char* name)
 {
     return !_strnicmp(name, "brindelle", 9) && std::strstr(name, "_e2e") == nullptr;
@@ -219,16 +235,26 @@ void EndStrayPrograms()
     CloseHandle(snapshot);
 }
 
-// ---- the copy that cannot load a rich edit ----
+// ---- copies of the exe with libraries refused or planted beside them ----
 
-// Wine keeps WINEDLLOVERRIDES of a CreateProcessA environment out of the child, but honours
-// per-application overrides in the registry, keyed by the exe's file name: hence a renamed copy.
-testing::AssertionResult MakeExeWithout(CrippledExe& exe, const char* name,
-                                        std::initializer_list<const char*> libraries)
+static std::string TempDirectory()
 {
     char temp[MAX_PATH] = "";
     GetTempPathA(MAX_PATH, temp);
-    exe.path = std::string(temp) + name;
+    std::string directory = temp;
+    return directory.substr(0, directory.find_last_not_of('\\') + 1);
+}
+
+static std::string MarkerPath(const std::string& stub) { return stub + PlantedStubMarkerSuffix; }
+
+// Wine keeps WINEDLLOVERRIDES of a CreateProcessA environment out of the child, but honours
+// per-application overrides in the registry, keyed by the exe's file name: hence a renamed copy. Each
+// library is given its load order; an empty one disables the library.
+using LoadOrders = std::vector<std::pair<const char*, const char*>>;
+
+static testing::AssertionResult CopyExe(ExeCopy& exe, const char* name, const LoadOrders& loadOrders)
+{
+    exe.path = (exe.directory.empty() ? TempDirectory() : exe.directory) + "\\" + name;
     if (!CopyFileA(exePath.c_str(), exe.path.c_str(), FALSE))
         return testing::AssertionFailure() << "cannot copy " << exePath << " to " << exe.path << " (error "
                                            << GetLastError() << ")";
@@ -237,17 +263,72 @@ testing::AssertionResult MakeExeWithout(CrippledExe& exe, const char* name,
     std::string overrides = exe.appKey + "\\DllOverrides";
     if (RegCreateKeyExA(HKEY_CURRENT_USER, overrides.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr))
         return testing::AssertionFailure() << "cannot create HKCU\\" << overrides;
-    // An empty load order disables the library.
-    for (const char* library : libraries)
-        RegSetValueExA(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+    for (const auto& library : loadOrders)
+        RegSetValueExA(key, library.first, 0, REG_SZ, reinterpret_cast<const BYTE*>(library.second),
+                       static_cast<DWORD>(std::strlen(library.second) + 1));
     RegCloseKey(key);
     return testing::AssertionSuccess();
 }
 
-CrippledExe::~CrippledExe()
+testing::AssertionResult MakeExeWithout(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries)
+{
+    LoadOrders loadOrders;
+    for (const char* library : libraries)
+        loadOrders.push_back({ library, "" });
+    return CopyExe(exe, name, loadOrders);
+}
+
+std::string StubPath(const ExeCopy& exe, const char* library) { return exe.directory + "\\" + library + ".dll"; }
+
+bool StubLoaded(const ExeCopy& exe, const char* library)
+{
+    return GetFileAttributesA(MarkerPath(StubPath(exe, library)).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool StubResident(const ExeCopy& exe, const Program& program)
+{
+    std::vector<std::string> modules;
+    LoadedModules(program, modules);
+    for (const std::string& module : modules)
+        for (const std::string& stub : exe.planted)
+            if (!_stricmp(module.c_str(), stub.c_str()))
+                return true;
+    return false;
+}
+
+// The directory is named after the copy; a marker left there by an interrupted run is removed first.
+testing::AssertionResult MakeExeBesideStubs(ExeCopy& exe, const char* name, std::initializer_list<const char*> libraries,
+                                            const char* refused)
+{
+    std::string directory = TempDirectory() + "\\" + name + ".dir";
+    if (!CreateDirectoryA(directory.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return testing::AssertionFailure() << "cannot create " << directory << " (error " << GetLastError() << ")";
+    exe.directory = directory;
+    std::string stub = DriverDirectory() + "\\brindelle_e2e_planted.dll";
+    LoadOrders loadOrders;
+    for (const char* library : libraries) {
+        exe.planted.push_back(StubPath(exe, library));
+        DeleteFileA(MarkerPath(exe.planted.back()).c_str());
+        if (!CopyFileA(stub.c_str(), exe.planted.back().c_str(), FALSE))
+            return testing::AssertionFailure() << "cannot copy " << stub << " to " << exe.planted.back() << " (error "
+                                               << GetLastError() << ")";
+        loadOrders.push_back({ library, "native,builtin" });
+    }
+    if (refused)
+        loadOrders.push_back({ refused, "" });
+    return CopyExe(exe, name, loadOrders);
+}
+
+ExeCopy::~ExeCopy()
 {
     if (!appKey.empty())
         RegDeleteTreeA(HKEY_CURRENT_USER, appKey.c_str());
     if (!path.empty())
         DeleteFileA(path.c_str());
+    for (const std::string& stub : planted) {
+        DeleteFileA(MarkerPath(stub).c_str());
+        DeleteFileA(stub.c_str());
+    }
+    if (!directory.empty())
+        RemoveDirectoryA(directory.c_str());
 }

@@ -446,6 +446,14 @@ std::wstring PageTextUtf16(const Program& program)
     return text;
 }
 
+HWND ErrorBox(const Program& program)
+{
+    for (HWND window : TopLevelWindows(program.info.dwProcessId, "#32770"))
+        if (IsWindowVisible(window) && WindowText(window) == "Error")
+            return window;
+    return nullptr;
+}
+
 HWND VisiblePopupMenu(DWORD processId)
 {
     for (HWND window : TopLevelWindows(processId, "#32768"))

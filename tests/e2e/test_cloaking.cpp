@@ -2,8 +2,6 @@
 // error: the list is what it was, also where dwmapi.dll cannot be loaded or a stranger one lies beside the exe.
 #include "e2e.h"
 
-#include <tlhelp32.h>
-
 #include <algorithm>
 #include <tuple>
 
@@ -26,24 +24,15 @@ static std::string Lower(std::string text)
 // The full path of the process's dwmapi.dll, or "" while it has none loaded.
 static std::string LoadedDwmapi(const Program& program)
 {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, program.info.dwProcessId);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return "(modules unreadable, error " + std::to_string(GetLastError()) + ")";
+    std::vector<std::string> modules;
+    testing::AssertionResult read = LoadedModules(program, modules);
+    if (!read)
+        return read.message();
     std::string found;
-    MODULEENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Module32First(snapshot, &entry); more; more = Module32Next(snapshot, &entry))
-        if (Lower(entry.szModule) == "dwmapi.dll")
-            found = entry.szExePath;
-    CloseHandle(snapshot);
+    for (const std::string& module : modules)
+        if (Lower(module.substr(module.find_last_of('\\') + 1)) == "dwmapi.dll")
+            found = module;
     return found;
-}
-
-static std::string TempPath(const std::string& name)
-{
-    char temp[MAX_PATH] = "";
-    GetTempPathA(MAX_PATH, temp);
-    return temp + name;
 }
 
 TEST(Cloaking, WineAnswersTheCloakQueryWithNotImplemented)
@@ -77,46 +66,15 @@ static const VariantCase Variants[] = {
     { BesideAPlantedDwmapi, "BesideAStrangerDwmapi" },
 };
 
-// A file, or an empty directory, removed when it goes out of scope.
-struct Removed {
-    std::string path;
-    bool isDirectory = false;
-    ~Removed()
-    {
-        if (!path.empty())
-            isDirectory ? RemoveDirectoryA(path.c_str()) : DeleteFileA(path.c_str());
-    }
-};
-
-// Where the exe of a variant lies; removed in the reverse order: the planted DLL, the copy with its
-// Wine key, their directory.
-struct VariantExe {
-    Removed directory;
-    CrippledExe copy;
-    Removed planted;
-};
-
 // Without dwmapi: a renamed copy for which Wine disables the library. Planted: a copy in a directory of
-// its own, beside a stranger dwmapi.dll, which a load by bare name would pick first.
-static testing::AssertionResult MakeVariant(Variant variant, VariantExe& exe)
+// its own, beside a stranger dwmapi.dll that Wine would take first, as Windows does, for a load by bare name.
+static testing::AssertionResult MakeVariant(Variant variant, ExeCopy& exe)
 {
     if (variant == AsShipped)
         return testing::AssertionSuccess();
     if (variant == WithoutDwmapi)
-        return MakeExeWithout(exe.copy, "brindelle-nodwmapi.exe", { "dwmapi" });
-    exe.directory.path = TempPath("brindelle-planted");
-    exe.directory.isDirectory = true;
-    CreateDirectoryA(exe.directory.path.c_str(), nullptr);
-    exe.copy.path = exe.directory.path + "\\brindelle.exe";
-    if (!CopyFileA(ExePath().c_str(), exe.copy.path.c_str(), FALSE))
-        return testing::AssertionFailure() << "cannot copy " << ExePath() << " to " << exe.copy.path << " (error "
-                                           << GetLastError() << ")";
-    // Any DLL will do: loaded, it would show in the process's modules under this path.
-    exe.planted.path = exe.directory.path + "\\dwmapi.dll";
-    std::string stranger = DriverDirectory() + "\\brindelle_e2e_heartbeat.dll";
-    if (!CopyFileA(stranger.c_str(), exe.planted.path.c_str(), FALSE))
-        return testing::AssertionFailure() << "cannot copy " << stranger << " to " << exe.planted.path;
-    return testing::AssertionSuccess();
+        return MakeExeWithout(exe, "brindelle-nodwmapi.exe", { "dwmapi" });
+    return MakeExeBesideStubs(exe, "brindelle-planted-dwmapi.exe", { "dwmapi" });
 }
 
 struct CloakFilter {
@@ -152,10 +110,10 @@ TEST_P(CloakingFallback, TheListIsAsBeforeWhereTheCloakCannotBeAsked)
     const CloakFilter& row = std::get<1>(GetParam());
     Fixture fixtures[FilterFixtureCount];
     ASSERT_TRUE(OpenFilterFixtures(fixtures));
-    VariantExe exe;
+    ExeCopy exe;
     ASSERT_TRUE(MakeVariant(variant.variant, exe));
     LaunchOptions launch;
-    launch.exePath = exe.copy.path;
+    launch.exePath = exe.path;
     launch.parameters = FilterParameters(row.filter);
     Program program;
     ASSERT_TRUE(LaunchReady(program, launch));
@@ -163,6 +121,9 @@ TEST_P(CloakingFallback, TheListIsAsBeforeWhereTheCloakCannotBeAsked)
     // Loaded on the first cloak query, from the system directory only; never where it is disabled.
     std::string expected = row.asks && variant.variant != WithoutDwmapi ? Lower(SystemDirectory() + "\\dwmapi.dll") : "";
     EXPECT_EQ(Lower(LoadedDwmapi(program)), expected) << "the dwmapi.dll loaded in the program";
+    if (variant.variant == BesideAPlantedDwmapi) {
+        EXPECT_FALSE(StubLoaded(exe, "dwmapi")) << "the stranger " << StubPath(exe, "dwmapi") << " was loaded";
+    }
     ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
     EXPECT_TRUE(EndedCleanly(program));
 }

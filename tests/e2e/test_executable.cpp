@@ -1,5 +1,5 @@
-// The exe as shipped: a 32-bit GUI program that imports system DLLs only, with its manifest, version and
-// copyright, within 64 KB.
+// The exe as shipped: a 32-bit GUI program that imports system DLLs only, with the header and manifest of
+// a careful Windows program, its version and copyright, within 64 KB.
 #include "e2e.h"
 
 #include <algorithm>
@@ -60,18 +60,57 @@ static std::string Joined(const std::vector<std::string>& names)
     return text;
 }
 
+// The PE headers, or null where the file is no exe.
+static const IMAGE_NT_HEADERS32* NtHeaders(const std::vector<char>& bytes)
+{
+    const IMAGE_DOS_HEADER* dos = At<IMAGE_DOS_HEADER>(bytes, 0);
+    if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE)
+        return nullptr;
+    const IMAGE_NT_HEADERS32* headers = At<IMAGE_NT_HEADERS32>(bytes, dos->e_lfanew);
+    return headers && headers->Signature == IMAGE_NT_SIGNATURE ? headers : nullptr;
+}
+
 TEST(Executable, Win32GuiProgramThatImportsSystemLibrariesOnly)
 {
     std::vector<char> bytes = FileBytes(ExePath());
-    const IMAGE_DOS_HEADER* dos = At<IMAGE_DOS_HEADER>(bytes, 0);
-    ASSERT_TRUE(dos && dos->e_magic == IMAGE_DOS_SIGNATURE) << ExePath() << " is no exe";
-    const IMAGE_NT_HEADERS32* headers = At<IMAGE_NT_HEADERS32>(bytes, dos->e_lfanew);
-    ASSERT_TRUE(headers && headers->Signature == IMAGE_NT_SIGNATURE);
+    const IMAGE_NT_HEADERS32* headers = NtHeaders(bytes);
+    ASSERT_NE(headers, nullptr) << ExePath() << " is no exe";
     EXPECT_EQ(Hex(headers->FileHeader.Machine), Hex(IMAGE_FILE_MACHINE_I386));
     EXPECT_EQ(Hex(headers->OptionalHeader.Magic), Hex(IMAGE_NT_OPTIONAL_HDR32_MAGIC)) << "not PE32";
     EXPECT_EQ(headers->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
     // One portable file: the C and C++ runtimes are linked in, so none of MinGW's DLLs is needed.
-    EXPECT_EQ(Joined(ImportedLibraries(bytes, *headers)), "COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL UXTHEME.DLL");
+    EXPECT_EQ(Joined(ImportedLibraries(bytes, *headers)), "COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL");
+}
+
+// What the loader reads before the program runs: placed at a random address (so its relocations are
+// kept), its data never executed, no handler of structured exceptions in the image (none is installed
+// in it, so none can be faked there), no compatibility shims of a terminal server, and Windows 7 as the
+// oldest system it runs on.
+TEST(Executable, HeaderAsksForTheLoadingOfACarefulProgram)
+{
+    std::vector<char> bytes = FileBytes(ExePath());
+    const IMAGE_NT_HEADERS32* headers = NtHeaders(bytes);
+    ASSERT_NE(headers, nullptr) << ExePath() << " is no exe";
+    const IMAGE_OPTIONAL_HEADER32& optional = headers->OptionalHeader;
+    static const struct {
+        const char* name;
+        WORD bit;
+    } Characteristics[] = {
+        /* name                    bit */
+        { "DYNAMIC_BASE",          IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE },
+        { "NX_COMPAT",             IMAGE_DLLCHARACTERISTICS_NX_COMPAT },
+        { "NO_SEH",                IMAGE_DLLCHARACTERISTICS_NO_SEH },
+        { "TERMINAL_SERVER_AWARE", IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE },
+    };
+    for (const auto& row : Characteristics)
+        EXPECT_TRUE(optional.DllCharacteristics & row.bit)
+            << row.name << " missing from the DLL characteristics " << Hex(optional.DllCharacteristics);
+    EXPECT_FALSE(headers->FileHeader.Characteristics & IMAGE_FILE_RELOCS_STRIPPED) << "relocations stripped";
+    EXPECT_NE(optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].Size, 0u) << "no relocations to move it with";
+    auto version = [](WORD major, WORD minor) { return std::to_string(major) + "." + std::to_string(minor); };
+    EXPECT_EQ(version(optional.MajorSubsystemVersion, optional.MinorSubsystemVersion), "6.1") << "subsystem version";
+    EXPECT_EQ(version(optional.MajorOperatingSystemVersion, optional.MinorOperatingSystemVersion), "6.1")
+        << "operating system version";
 }
 
 // The exe is small only while the C++ exception runtime stays out of it: the library's std::string
@@ -88,7 +127,7 @@ TEST(Executable, StaysWithin64KBWithoutTheExceptionRuntime)
         << "and app/lean_runtime.h force-included so that the library's std::string does not bring the unwinder in)";
 }
 
-TEST(Executable, CarriesTheCommonControlsManifest)
+TEST(Executable, CarriesItsManifest)
 {
     HMODULE exe = LoadLibraryExA(ExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(exe, nullptr) << "cannot open " << ExePath() << " for its resources";
@@ -96,8 +135,23 @@ TEST(Executable, CarriesTheCommonControlsManifest)
     ASSERT_NE(found, nullptr) << "no manifest";
     std::string manifest(static_cast<const char*>(LockResource(LoadResource(exe, found))), SizeofResource(exe, found));
     FreeLibrary(exe);
-    EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos)
-        << manifest;
+    static const struct {
+        const char* what;
+        const char* text;
+    } Entries[] = {
+        /* what                               text */
+        { "common controls 6",                "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"" },
+        // No installer detection, no file or registry virtualization.
+        { "run as invoker",                   "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>" },
+        // Each system named gives the program its current behaviour rather than an older one's.
+        { "supported on Windows 7",           "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>" },
+        { "supported on Windows 8",           "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>" },
+        { "supported on Windows 8.1",         "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>" },
+        { "supported on Windows 10 and 11",   "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>" },
+        { "aware of the screen's DPI",        ">true</dpiAware>" },
+    };
+    for (const auto& row : Entries)
+        EXPECT_NE(manifest.find(row.text), std::string::npos) << row.what << ": no " << row.text << " in\n" << manifest;
 }
 
 static BOOL CALLBACK NoteLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR languages)

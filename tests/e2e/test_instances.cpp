@@ -113,20 +113,12 @@ TEST(Instances, NewInstanceRunsOnceTheFirstHasEnded)
     EXPECT_TRUE(EndedCleanly(next));
 }
 
-static HWND ErrorBox(const Program& program)
-{
-    for (HWND window : TopLevelWindows(program.info.dwProcessId, "#32770"))
-        if (IsWindowVisible(window) && WindowText(window) == "Error")
-            return window;
-    return nullptr;
-}
-
 TEST(Instances, FailedWindowCreationShowsTheErrorBoxThenEndsWithZero)
 {
     // A window to list, had the program gone on to fill its list.
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture beside the failure" }));
-    CrippledExe exe;
+    ExeCopy exe;
     ASSERT_TRUE(MakeExeWithout(exe, "brindelle-norichedit.exe", { "riched20", "riched32" }));
     Program program;
     LaunchOptions options;

@@ -1,0 +1,34 @@
+// The stack protector's guard and its failure, for brindelle.exe (built with -fstack-protector-strong):
+// the compiler's own libssp would bring the crypto API along.
+#include <windows.h>
+
+#include <cstdint>
+
+extern "C" {
+uintptr_t __stack_chk_guard = 0x7D3A15C2;   // seeded before main
+
+// A smashed stack ends the process at once, running none of its code: by fast fail where the system
+// has it (Windows 8 on), which calls no handler, and by TerminateProcess on Windows 7, where an exception
+// raised inside a window procedure may be swallowed.
+__attribute__((no_stack_protector)) [[noreturn]] void __stack_chk_fail()
+{
+    if (IsProcessorFeaturePresent(PF_FASTFAIL_AVAILABLE))
+        asm volatile("int $0x29" : : "c"(FAST_FAIL_STACK_COOKIE_CHECK_FAILURE));
+    TerminateProcess(GetCurrentProcess(), STATUS_STACK_BUFFER_OVERRUN);
+    __builtin_trap();
+}
+}
+
+// A constructor, run from main's prologue before any protected function: what an attacker elsewhere
+// cannot know, the time, the process and thread, the counters and the addresses that ASLR moves.
+__attribute__((constructor, no_stack_protector)) static void SeedStackGuard()
+{
+    FILETIME time;
+    GetSystemTimeAsFileTime(&time);
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    uintptr_t seed = time.dwLowDateTime ^ time.dwHighDateTime ^ GetCurrentProcessId() ^ GetCurrentThreadId() ^
+                     counter.LowPart ^ counter.HighPart ^ static_cast<uintptr_t>(__builtin_ia32_rdtsc()) ^
+                     reinterpret_cast<uintptr_t>(&time) ^ reinterpret_cast<uintptr_t>(&SeedStackGuard) << 8;
+    __stack_chk_guard ^= seed;
+}
