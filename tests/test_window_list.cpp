@@ -261,16 +261,17 @@ TEST_P(ChangeDuringWalkTest, ListsEveryWindowStillTopLevel)
 INSTANTIATE_TEST_SUITE_P(Changes, ChangeDuringWalkTest, ::testing::ValuesIn(ChangeDuringWalkCases),
                          [](const ::testing::TestParamInfo<ChangeDuringWalkCase>& info) { return std::string(info.param.name); });
 
-// Whether a window is still top-level is told by a second snapshot, not by a question to each window.
-TEST_F(WindowListTest, NoWindowIsAskedWhetherItIsAChild)
+// Whether a window has become a child is asked only of the windows about to be listed.
+TEST_F(WindowListTest, OnlyWindowsAboutToBeListedAreAskedWhetherTheyAreChildren)
 {
     AddWindow("hidden", 0);
+    AddWindow("tool", Visible, ToolWindow);
+    AddWindow("");
     AddWindow("listed");
     AddWindow("also listed");
     RefreshWindowList();
     EXPECT_EQ((std::vector<std::string>{ "listed", "also listed" }), ListTexts());
-    EXPECT_EQ(0, Desktop.childQueries);
-    EXPECT_EQ(2, Desktop.snapshots);
+    EXPECT_EQ(2, Desktop.childQueries);
 }
 
 TEST_F(WindowListTest, ShownAndHiddenMasksTestAnyOfTheirBits)

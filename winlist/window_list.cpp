@@ -86,20 +86,9 @@ static std::u16string ReadTitle(WindowHandle window, char16_t (&buffer)[257])
     return title;
 }
 
-// Windows of the walk that are still top-level once it is over: the Z order is taken again, at once, so
-// that a window destroyed or made a child of another meanwhile goes without a question to each window.
-static void KeepStillTopLevel(std::vector<WindowEntry>& entries)
-{
-    std::vector<WindowHandle> now = WmTopLevelWindows();
-    std::sort(now.begin(), now.end());
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const WindowEntry& entry) {
-                      return !std::binary_search(now.begin(), now.end(), entry.handle);
-                  }),
-                  entries.end());
-}
-
 // The walk goes over one snapshot of the Z order, which holds each window once: a window destroyed
-// before its turn reads as untitled and styleless and is left out, and the rest are all met.
+// before its turn reads as untitled and styleless and is left out, and the rest are all met. A window
+// made a child since the snapshot is not listed; that is asked only of windows about to be listed.
 void RefreshWindowList()
 {
     RefreshTexts texts = TextsOfThisRefresh();
@@ -110,10 +99,9 @@ void RefreshWindowList()
         std::u16string title = ReadTitle(window, buffer);
         if (IsProgramManager(title))
             AppState.programManagerWindow = window;
-        if (PassesFilter(window, style, title, texts))
+        if (PassesFilter(window, style, title, texts) && !WmIsChildWindow(window))
             entries.push_back({ window, Label(title, style, texts), {} });
     }
-    KeepStillTopLevel(entries);
     walked.swap(entries);
     ShowMatchingWindows();
 }

@@ -39,8 +39,7 @@ constexpr uint32_t ExStyleToolWindow = 0x00000080;
 // made a child meanwhile cannot cut the walk short or lead it among another window's children.
 std::vector<WindowHandle> WmTopLevelWindows();
 // The window now has a parent other than the desktop: another program made it a child after it was
-// listed. False for a top-level window, and for a handle that names no window any more. One round trip
-// to the window manager: asked only of a window about to be acted on.
+// listed. False for a top-level window, and for a handle that names no window any more.
 bool WmIsChildWindow(WindowHandle window);
 uint32_t WmWindowLong(WindowHandle window, WindowLong index);  // GetWindowLongA; 0 when it cannot be read
 // GetWindowTextW into buffer, at most count - 1 UTF-16 units and a NUL; a title that cannot be read
