@@ -3,7 +3,7 @@
 #include "app/command_line.h"
 
 #include "app/process.h"
-#include "app/settings.h"
+#include "records/settings.h"
 
 std::vector<std::string> SplitCommandLine(const std::string& line)
 {

@@ -1,7 +1,7 @@
 // What each button, popup item and shortcut does.
 #include "app/handlers.h"
 
-#include "app/app_state.h"
+#include "records/app_state.h"
 #include "app/process.h"
 #include "ui/controls.h"
 #include "ui/help_page.h"

@@ -7,9 +7,6 @@
 // Libraries other than the system's known DLLs come from the system directory only, never from the exe's
 // directory (a Downloads folder) or the current one: start-up calls this before anything else.
 void ProcRestrictLibrarySearch();
-// For the toolkit's and the window manager's Win32 files: LoadLibraryA by full path in the system
-// directory, or 0.
-uintptr_t ProcLoadSystemLibrary(const char* fileName);
 uintptr_t ProcOpenMutex(const char* name);                    // OpenMutexA(MUTEX_ALL_ACCESS, FALSE, name), or 0
 uintptr_t ProcCreateMutex(const char* name, bool& existed);  // CreateMutexA(NULL, TRUE, name), or 0
 void ProcCloseHandle(uintptr_t handle);

@@ -14,18 +14,6 @@ void ProcRestrictLibrarySearch()
         setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
-uintptr_t ProcLoadSystemLibrary(const char* fileName)
-{
-    char path[MAX_PATH];
-    UINT length = GetSystemDirectoryA(path, MAX_PATH);
-    size_t nameLength = lstrlenA(fileName);
-    if (!length || length + 1 + nameLength >= MAX_PATH)
-        return 0;
-    path[length] = '\\';
-    CopyMemory(path + length + 1, fileName, nameLength + 1);
-    return reinterpret_cast<uintptr_t>(LoadLibraryA(path));
-}
-
 uintptr_t ProcOpenMutex(const char* name)
 {
     return reinterpret_cast<uintptr_t>(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, name));

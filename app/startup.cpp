@@ -1,18 +1,16 @@
 // Start-up in its fixed order, the single-instance guard and the exit.
 #include "app/startup.h"
 
-#include "app/app_state.h"
+#include "records/app_state.h"
 #include "app/command_line.h"
 #include "app/handlers.h"
 #include "app/process.h"
-#include "app/settings.h"
+#include "records/settings.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 #include "winlist/window_list.h"
 
 const char* const InstanceMutexName = "Brindelle";
-
-AppStateRecord AppState;
 
 // Opens the instance mutex, or creates it owned; true when it already existed, so another instance runs.
 static bool OpenOrCreateInstanceMutex()

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/app_state.h"
+#include "records/app_state.h"
 #include "app/process.h"
-#include "app/settings.h"
+#include "records/settings.h"
 #include "ui/main_window.h"
 
 FakeDesktop Desktop;
@@ -207,7 +207,6 @@ static void ApplyRequest(WindowHandle window, int request)
 // ---- process ----
 
 void ProcRestrictLibrarySearch() { Desktop.setupLog.push_back("restrict library search"); }
-uintptr_t ProcLoadSystemLibrary(const char*) { return 0; }   // the Win32 files alone load libraries
 
 uintptr_t ProcOpenMutex(const char*)
 {

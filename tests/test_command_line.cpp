@@ -2,7 +2,7 @@
 #include "tests/desktop_test.h"
 
 #include "app/command_line.h"
-#include "app/settings.h"
+#include "records/settings.h"
 #include "tests/expected_help.h"
 #include "tests/expected_texts.h"
 

@@ -1,8 +1,8 @@
 // The help page: the help text's exact Windows-1252 bytes, its heading and the parameter record.
 #include "tests/desktop_test.h"
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "records/app_state.h"
+#include "records/settings.h"
 #include "ui/help_page.h"
 #include "ui/main_window.h"
 #include "tests/expected_help.h"

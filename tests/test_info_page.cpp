@@ -1,8 +1,8 @@
 // The information page: flag names, number forms and the page's exact bytes.
 #include "tests/desktop_test.h"
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "records/app_state.h"
+#include "records/settings.h"
 #include "ui/info_page.h"
 #include "ui/main_window.h"
 #include "ui/text_format.h"

@@ -1,8 +1,8 @@
 // The main window's parts, the page switch, the popup menu's conditions and states, and Tab order.
 #include "tests/desktop_test.h"
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "records/app_state.h"
+#include "records/settings.h"
 #include "ui/main_window.h"
 #include "winlist/window_list.h"
 #include "tests/expected_texts.h"

@@ -1,7 +1,7 @@
 // Default interface texts and filter masks.
 #include "tests/desktop_test.h"
 
-#include "app/settings.h"
+#include "records/settings.h"
 #include "tests/expected_texts.h"
 
 using SettingsTest = DesktopTest;

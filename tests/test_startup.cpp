@@ -1,9 +1,9 @@
 // Start-up order, the single-instance guard, the failure path, and what each event and handler does.
 #include "tests/desktop_test.h"
 
-#include "app/app_state.h"
+#include "records/app_state.h"
 #include "app/handlers.h"
-#include "app/settings.h"
+#include "records/settings.h"
 #include "app/startup.h"
 #include "ui/main_window.h"
 #include "winlist/window_list.h"

@@ -2,7 +2,7 @@
 // shows the query, and Backspace, Escape, refreshes and a second start treat it as a user expects.
 #include "tests/desktop_test.h"
 
-#include "app/app_state.h"
+#include "records/app_state.h"
 #include "app/handlers.h"
 #include "ui/main_window.h"
 #include "winlist/window_list.h"

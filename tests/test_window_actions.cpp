@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "app/app_state.h"
+#include "records/app_state.h"
 #include "app/handlers.h"
 #include "ui/main_window.h"
 #include "winlist/window_actions.h"

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "records/app_state.h"
+#include "records/settings.h"
 #include "ui/info_page.h"
 #include "ui/main_window.h"
 #include "winlist/window_list.h"

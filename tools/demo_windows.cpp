@@ -9,16 +9,18 @@
 
 static const char SwitcherClass[] = "BrindelleWindow";
 
+// Titles in several scripts, as a desktop has them: the list shows each one's own characters.
 static const struct {
-    const char* title;
+    const wchar_t* title;
     int show;
 } DemoWindows[] = {
-    /* title                                   show */
-    { "Notes - courses.txt",                   SW_SHOWNORMAL },
-    { "Calculatrice",                          SW_SHOWNORMAL },
-    { "Terminal - ~/projets",                  SW_SHOWMAXIMIZED },
-    { "Lecteur de musique",                    SW_SHOWMINIMIZED },
-    { "Courrier - Bo\xEE" "te de r\xE9" "ception", SW_SHOWNORMAL },
+    /* title                                                                   show */
+    { L"Notes - courses.txt",                                                  SW_SHOWNORMAL },
+    { L"Calculatrice",                                                         SW_SHOWNORMAL },
+    { L"Terminal - ~/projets",                                                 SW_SHOWMAXIMIZED },
+    { L"Lecteur de musique",                                                   SW_SHOWMINIMIZED },
+    { L"\u25CF Discussion \u2014 \u65E5\u672C\u8A9E \u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600 caf\u00E9", SW_SHOWNORMAL },
+    { L"Courrier - Bo\u00EEte de r\u00E9ception",                              SW_SHOWNORMAL },
 };
 
 static int openWindows;
@@ -27,21 +29,21 @@ static LRESULT CALLBACK DemoProc(HWND window, UINT message, WPARAM wParam, LPARA
 {
     if (message == WM_DESTROY && --openWindows == 0)
         PostQuitMessage(0);
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 static int OpenDemoWindows()
 {
-    WNDCLASSA windowClass = {};
+    WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = DemoProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = "BrindelleDemo";
-    RegisterClassA(&windowClass);
+    windowClass.lpszClassName = L"BrindelleDemo";
+    RegisterClassW(&windowClass);
     int offset = 0;
     for (const auto& demo : DemoWindows) {
-        HWND window = CreateWindowExA(0, windowClass.lpszClassName, demo.title, WS_OVERLAPPEDWINDOW, 40 + offset,
+        HWND window = CreateWindowExW(0, windowClass.lpszClassName, demo.title, WS_OVERLAPPEDWINDOW, 40 + offset,
                                       30 + offset, 420, 300, nullptr, nullptr, windowClass.hInstance, nullptr);
         ShowWindow(window, demo.show);
         offset += 40;

@@ -11,7 +11,7 @@
 
 #include "ui/controls.h"
 
-#include "app/process.h"
+#include "winlist/system_library.h"
 
 static_assert(KeyReturn == VK_RETURN && KeyEscape == VK_ESCAPE && KeyApps == VK_APPS &&
               KeyF1 == VK_F1 && KeyF5 == VK_F5 && KeyF10 == VK_F10, "virtual keys");
@@ -50,7 +50,7 @@ template <typename Call> static bool FindEntry(HMODULE library, const char* name
 
 static void LoadThemeCalls()
 {
-    HMODULE uxtheme = reinterpret_cast<HMODULE>(ProcLoadSystemLibrary("uxtheme.dll"));
+    HMODULE uxtheme = reinterpret_cast<HMODULE>(LoadSystemLibrary("uxtheme.dll"));
     if (!uxtheme || !FindEntry(uxtheme, "IsAppThemed", theme.isAppThemed) ||
         !FindEntry(uxtheme, "OpenThemeData", theme.openThemeData) ||
         !FindEntry(uxtheme, "GetThemeColor", theme.getThemeColor) ||
@@ -66,7 +66,7 @@ void UiInitToolkit()
 {
     INITCOMMONCONTROLSEX classes = { sizeof classes, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES };
     InitCommonControlsEx(&classes);
-    if (!ProcLoadSystemLibrary("riched20.dll") && ProcLoadSystemLibrary("riched32.dll"))
+    if (!LoadSystemLibrary("riched20.dll") && LoadSystemLibrary("riched32.dll"))
         richEditClass = RICHEDIT_CLASS10A;
     LoadThemeCalls();
 }

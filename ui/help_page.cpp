@@ -4,7 +4,7 @@
 #include <string>
 
 #include "brindelle_version.h"
-#include "app/settings.h"
+#include "records/settings.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 #include "ui/text_format.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "records/app_state.h"
+#include "records/settings.h"
 #include "app/startup.h"
 #include "ui/controls.h"
 #include "winlist/window_list.h"

@@ -3,7 +3,7 @@
 // was filled (or whose handle now names a child) is left alone.
 #include "winlist/window_actions.h"
 
-#include "app/app_state.h"
+#include "records/app_state.h"
 #include "ui/controls.h"
 #include "winlist/window_list.h"
 

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "records/app_state.h"
+#include "records/settings.h"
 #include "ui/controls.h"
 #include "winlist/window_search.h"
 

@@ -3,7 +3,7 @@
 
 #include "winlist/window_manager.h"
 
-#include "app/process.h"
+#include "winlist/system_library.h"
 
 static_assert(LongStyle == GWL_STYLE && LongExStyle == GWL_EXSTYLE && LongParent == GWL_HWNDPARENT &&
               LongId == GWL_ID && LongInstance == GWL_HINSTANCE && LongUserData == GWL_USERDATA &&
@@ -78,7 +78,7 @@ static DwmGetWindowAttributeCall DwmGetWindowAttributeEntry()
         return entry;
     loaded = true;
     // By full path: a dwmapi.dll planted beside the portable exe (a Downloads folder) is never loaded.
-    if (HMODULE dwmapi = reinterpret_cast<HMODULE>(ProcLoadSystemLibrary("dwmapi.dll"))) {
+    if (HMODULE dwmapi = reinterpret_cast<HMODULE>(LoadSystemLibrary("dwmapi.dll"))) {
         FARPROC found = GetProcAddress(dwmapi, "DwmGetWindowAttribute");
         entry = reinterpret_cast<DwmGetWindowAttributeCall>(reinterpret_cast<void*>(found));
     }

@@ -1,5 +1,5 @@
 // Defaults of the interface texts and the window filter.
-#include "app/settings.h"
+#include "records/settings.h"
 
 #include "winlist/window_manager.h"
 

@@ -1,4 +1,4 @@
-// The process-wide flags and handles shared by the handlers.
+// The process-wide flags and handles that every layer reads.
 #pragma once
 #include <cstdint>
 #include <string>
