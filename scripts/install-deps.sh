@@ -13,6 +13,8 @@ command -v valgrind >/dev/null 2>&1 || need+=(valgrind)
 command -v zip >/dev/null 2>&1 || need+=(zip)
 # Marlett (the caption buttons) and Tahoma, copied into each Wine prefix by scripts/wine-prefix.sh.
 [ -e /usr/share/wine/fonts/marlett.ttf ] || need+=(fonts-wine)
+# CJK (and the dot of an unsaved document) for titles that Tahoma lacks, linked to it by scripts/wine-prefix.sh.
+[ -e /usr/share/fonts/truetype/wqy/wqy-microhei.ttc ] || need+=(fonts-wqy-microhei)
 [ -e /usr/src/googletest/CMakeLists.txt ] || [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev googletest)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
 wine_ok=1
