@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <iterator>
 
-namespace {
-
 // How a row of the folding table folds its code points.
 enum FoldKind : uint8_t {
     FoldTo,      // each folds to the unit value
@@ -24,15 +22,15 @@ struct FoldRow {
 };
 
 // Code points that fold to themselves are in no row.
-const FoldRow FoldTable[] = {
+static const FoldRow FoldTable[] = {
 #include "winlist/search_fold_table.inc"
 };
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+static bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+static bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // The row that folds the unit, or null. The rows are in order and do not overlap; surrogates are in none.
-const FoldRow* FoldRowOf(char16_t unit)
+static const FoldRow* FoldRowOf(char16_t unit)
 {
     const FoldRow* next = std::upper_bound(std::begin(FoldTable), std::end(FoldTable), unit,
                                            [](char16_t u, const FoldRow& row) { return u < row.first; });
@@ -45,7 +43,7 @@ const FoldRow* FoldRowOf(char16_t unit)
     return offset < row.count ? &row : nullptr;
 }
 
-void AppendFolded(std::u16string& folded, char16_t unit)
+static void AppendFolded(std::u16string& folded, char16_t unit)
 {
     if (unit < 0x80) {
         folded += unit >= 'A' && unit <= 'Z' ? char16_t(unit + ('a' - 'A')) : unit;
@@ -65,10 +63,10 @@ void AppendFolded(std::u16string& folded, char16_t unit)
     }
 }
 
-bool EndsInPendingHalf(const std::u16string& query) { return !query.empty() && IsHighSurrogate(query.back()); }
+static bool EndsInPendingHalf(const std::u16string& query) { return !query.empty() && IsHighSurrogate(query.back()); }
 
 // Characters, a surrogate pair counting as one: every unit but a pair's second.
-size_t CharacterCount(const std::u16string& query)
+static size_t CharacterCount(const std::u16string& query)
 {
     size_t count = 0;
     for (size_t i = 0; i < query.size(); ++i)
@@ -76,9 +74,7 @@ size_t CharacterCount(const std::u16string& query)
     return count;
 }
 
-bool IsControl(char16_t unit) { return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F); }
-
-}  // namespace
+static bool IsControl(char16_t unit) { return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F); }
 
 std::u16string FoldForSearch(const std::u16string& text)
 {
