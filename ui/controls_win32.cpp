@@ -6,6 +6,7 @@
 #include <vssym32.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "ui/controls.h"
 
@@ -25,9 +26,6 @@ static HWND mainWindow;
 static HMENU popupMenu;
 static HACCEL shortcutTable;
 static const char* richEditClass = RICHEDIT_CLASSA;
-
-static HWND Control(int control) { return mainWindow ? GetDlgItem(mainWindow, control) : nullptr; }
-static HWND List() { return Control(ListControl); }
 
 void UiInitToolkit()
 {
@@ -175,6 +173,13 @@ static const struct {
     { CancelButton,       "Button",        ButtonStyle,                                            0,                440, 365, 150, 25 },
 };
 
+// Each control's window by its number, kept from its creation to the window's end: under Wine every
+// GetDlgItem is a round trip to the window manager, and the list is reached once per item on each refresh.
+static const int ControlSlots = sizeof ControlTable / sizeof ControlTable[0] + 1;   // numbers start at 1
+static HWND controls[ControlSlots];
+static HWND Control(int control) { return control > 0 && control < ControlSlots ? controls[control] : nullptr; }
+static HWND List() { return controls[ListControl]; }
+
 static void SetUpList(HWND list)
 {
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_DOUBLEBUFFER);
@@ -211,6 +216,7 @@ bool UiCreateControls(const std::string& switchCaption, const std::string& minim
                                        Scaled(row.width), Scaled(row.height), mainWindow,
                                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(row.id)), GetModuleHandleA(nullptr),
                                        nullptr);
+        controls[row.id] = control;
         if (!control) {
             created = false;
             continue;
@@ -238,7 +244,10 @@ bool UiControlTakesTab(int control)
 int UiFocusedControl()
 {
     HWND focus = GetFocus();
-    return focus && mainWindow && GetParent(focus) == mainWindow ? GetDlgCtrlID(focus) : 0;
+    for (int control = 1; focus && control < ControlSlots; control++)
+        if (controls[control] == focus)
+            return control;
+    return 0;
 }
 
 // ---- list control ----
@@ -424,6 +433,7 @@ void UiReleaseUserInterface()
         DestroyMenu(popupMenu);
     UnregisterClassA(MainWindowClass, GetModuleHandleA(nullptr));
     mainWindow = nullptr;
+    std::fill(std::begin(controls), std::end(controls), nullptr);
     shortcutTable = nullptr;
     popupMenu = nullptr;
 }
