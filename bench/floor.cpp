@@ -1,0 +1,201 @@
+// The benchmark's floors: programs of the switcher's kind that do the least, with none of its code. Each
+// opens the switcher's main window (class style, size, place, DPI scaling) with its list-view (control 1:
+// styles, double buffering, font, heading), focuses the list and pumps messages until it is closed.
+// They differ in what they list, at start and again on any WM_COMMAND that no control sent:
+//   bench_floor bare [snapshot]     nothing: the list stays empty
+//   bench_floor titles [snapshot]   every non-empty title as read, item 0 selected: no filter, no label,
+//                                   no handle, so below what a correct listing does
+//   bench_floor styled [snapshot]   a correct listing with the default filter: the title, style and
+//                                   extended style of every window; listed when visible, not a tool window
+//                                   and titled other than this window; labels trimmed of spaces and
+//                                   followed by the state word; each item carries its window's handle;
+//                                   item 0 selected and focused
+// The walk: the GetWindow chain from FindWindowA with titles by GetWindowTextA, or with `snapshot` one
+// EnumWindows with titles by GetWindowTextW. Items go in as the walk meets them, repainting held.
+#include <windows.h>
+#include <commctrl.h>
+
+enum Listing { ListNothing, ListTitles, ListStyled };
+static Listing listing;
+static bool snapshot;
+static HWND list;
+
+static const wchar_t OwnTitleW[] = L"Brindelle floor";
+static const char OwnTitleA[] = "Brindelle floor";
+static const wchar_t MaximizedW[] = L" - Maximis\u00E9", MinimizedW[] = L" - R\u00E9duit";
+static const char MaximizedA[] = " - Maximis\xE9", MinimizedA[] = " - R\xE9" "duit";   // Windows-1252
+
+static int items;   // inserted so far in this listing
+
+static int ReadTitle(HWND window, char* title, int count) { return GetWindowTextA(window, title, count); }
+static int ReadTitle(HWND window, wchar_t* title, int count) { return GetWindowTextW(window, title, count); }
+
+static void Insert(char* text, HWND window)
+{
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = items++;
+    item.pszText = text;
+    item.lParam = reinterpret_cast<LPARAM>(window);
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+static void Insert(wchar_t* text, HWND window)
+{
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = items++;
+    item.pszText = text;
+    item.lParam = reinterpret_cast<LPARAM>(window);
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+template <typename Char>
+static bool Same(const Char* a, const Char* b)
+{
+    while (*a && *a == *b)
+        a++, b++;
+    return *a == *b;
+}
+
+template <typename Char>
+static void Append(Char* to, const Char* from)
+{
+    while (*from)
+        *to++ = *from++;
+    *to = 0;
+}
+
+template <typename Char>
+static void ListWindow(HWND window, const Char* ownTitle, const Char* maximized, const Char* minimized)
+{
+    Char title[256 + 16];   // a title of at most 255 characters, then the state word
+    if (listing == ListTitles) {
+        if (ReadTitle(window, title, 256) > 0)
+            Insert(title, window);
+        return;
+    }
+    LONG style = GetWindowLongA(window, GWL_STYLE), exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+    int length = ReadTitle(window, title, 256);
+    if (!(style & WS_VISIBLE) || (exStyle & WS_EX_TOOLWINDOW) || length <= 0 || Same<Char>(title, ownTitle))
+        return;
+    int first = 0;
+    while (first < length && title[first] == ' ')
+        first++;
+    while (length > first && title[length - 1] == ' ')
+        length--;
+    title[length] = 0;
+    if (style & WS_MAXIMIZE)
+        Append(title + length, maximized);
+    else if (style & WS_MINIMIZE)
+        Append(title + length, minimized);
+    Insert(title + first, window);
+}
+
+static void ListOne(HWND window)
+{
+    if (snapshot)
+        ListWindow<wchar_t>(window, OwnTitleW, MaximizedW, MinimizedW);
+    else
+        ListWindow<char>(window, OwnTitleA, MaximizedA, MinimizedA);
+}
+
+static BOOL CALLBACK ListEnumerated(HWND window, LPARAM)
+{
+    ListOne(window);
+    return TRUE;
+}
+
+// Repainting comes back while the list is marked hidden, so that the list-view does not draw its scroll
+// bar at once (under Wine that costs as much as the paint that follows); the list is then shown and
+// invalidated whole, and paints once.
+static void List()
+{
+    if (listing == ListNothing)
+        return;
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    items = 0;
+    if (snapshot)
+        EnumWindows(ListEnumerated, 0);
+    else
+        for (HWND window = FindWindowA(nullptr, nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+            ListOne(window);
+    DefWindowProcA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    DefWindowProcA(list, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    LVITEMA state = {};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+}
+
+static LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND: if (!lParam) List(); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static bool Is(const char* a, const char* b) { return Same<char>(a, b); }
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; i++) {
+        if (Is(argv[i], "titles"))
+            listing = ListTitles;
+        else if (Is(argv[i], "styled"))
+            listing = ListStyled;
+        else if (Is(argv[i], "snapshot"))
+            snapshot = true;
+    }
+    INITCOMMONCONTROLSEX classes = { sizeof classes, ICC_LISTVIEW_CLASSES };
+    InitCommonControlsEx(&classes);
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = FloorProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = "BrindelleBenchFloor";
+    RegisterClassA(&windowClass);
+
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const DWORD style = WS_CAPTION | WS_SYSMENU;
+    RECT frame = { 0, 0, MulDiv(600, dpi, 96), MulDiv(400, dpi, 96) };
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    width = width < screenWidth ? width : screenWidth;
+    height = height < screenHeight ? height : screenHeight;
+    HWND window = CreateWindowExA(0, windowClass.lpszClassName, OwnTitleA, style, (screenWidth - width) / 2,
+                                  (screenHeight - height) / 2, width, height, nullptr, nullptr, instance, nullptr);
+    ShowWindow(window, SW_SHOWNORMAL);
+    list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT |
+                           LVS_SINGLESEL | LVS_SHAREIMAGELISTS, MulDiv(10, dpi, 96), MulDiv(10, dpi, 96),
+                           MulDiv(580, dpi, 96), MulDiv(345, dpi, 96), window, reinterpret_cast<HMENU>(1), instance,
+                           nullptr);
+    SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_DOUBLEBUFFER);
+    char heading[] = "Nom de la fen\xEA" "tre";
+    LVCOLUMNA column = {};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = MulDiv(572, dpi, 96);
+    column.pszText = heading;
+    SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    List();
+    SetFocus(list);
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return 0;
+}
