@@ -277,7 +277,7 @@ static const char* WalkName()
 
 // ---- the programs started ----
 
-enum Subject { BareFloor, TitlesFloor, StyledFloor, Switcher, Baseline, Peer, SubjectCount };
+enum Subject { BareFloor, TitlesFloor, StyledFloor, ControlsFloor, Switcher, Baseline, Peer, SubjectCount };
 
 static const struct {
     const char* name;
@@ -288,6 +288,7 @@ static const struct {
     { "floor: bare (window and list-view only)",     FloorClass,        "bare" },
     { "floor: titles (bare walk, no filter)",        FloorClass,        "titles" },
     { "floor: styled listing",                       FloorClass,        "styled" },
+    { "floor: styled listing, all five controls",    FloorClass,        "styled controls" },
     { "brindelle.exe",                               SwitcherClass,     nullptr },
     { "baseline brindelle.exe",                      SwitcherClass,     nullptr },
     { "peer (Wine taskmgr.exe)",                     PeerClass,         nullptr },
@@ -679,7 +680,7 @@ static void StartupOn(const Plan& plan)
 {
     std::string name = DesktopName(plan);
     Say("start-up with %s fixture windows\n", name.c_str());
-    std::vector<Subject> order = { BareFloor, TitlesFloor, StyledFloor, Switcher };
+    std::vector<Subject> order = { BareFloor, TitlesFloor, StyledFloor, ControlsFloor, Switcher };
     if (!baselineExe.empty())
         order.push_back(Baseline);
     order.push_back(Peer);
@@ -704,11 +705,14 @@ static void StartupOn(const Plan& plan)
     for (Subject subject : order) {
         Summary readyRatio = Ratio(ready[subject], ready[StyledFloor]);
         Summary paintedRatio = Ratio(painted[subject], painted[StyledFloor]);
-        bool floor = subject == StyledFloor;
-        AddRow(startupRows, "| %s | %s | %s | %s | %s | %s | %s | %d of %d |\n", Subjects[subject].name, name.c_str(),
-               Format(Summarize(shown[subject]), 0).c_str(), Format(Summarize(ready[subject]), 0).c_str(),
+        bool floor = subject == StyledFloor, controls = subject == ControlsFloor, below = subject < ControlsFloor;
+        AddRow(startupRows, "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %d of %d |\n", Subjects[subject].name,
+               name.c_str(), Format(Summarize(shown[subject]), 0).c_str(), Format(Summarize(ready[subject]), 0).c_str(),
                Format(Summarize(painted[subject]), 0).c_str(), floor ? "1" : Times(readyRatio).c_str(),
-               floor ? "1" : Times(paintedRatio).c_str(), static_cast<int>(Valid(painted[subject]).size()), runs);
+               floor ? "1" : Times(paintedRatio).c_str(),
+               below ? "" : controls ? "1" : Times(Ratio(ready[subject], ready[ControlsFloor])).c_str(),
+               below ? "" : controls ? "1" : Times(Ratio(painted[subject], painted[ControlsFloor])).c_str(),
+               static_cast<int>(Valid(painted[subject]).size()), runs);
         if (subject != Switcher || !IsGoalDesktop(plan, StartupGoalWindows))
             continue;
         Judge("start-up, ready, at most 1.05× the styled listing floor", plan, readyRatio, StartupGoal);
@@ -771,7 +775,7 @@ static void RunPlans()
             if (plan.refreshRuns)
                 AddRow(refreshRows, "| %s | — | — | could not be run | | | | | | |\n", name.c_str());
             if (plan.startupRuns)
-                AddRow(startupRows, "| could not be run | %s | | | | | | |\n", name.c_str());
+                AddRow(startupRows, "| could not be run | %s | | | | | | | | |\n", name.c_str());
             continue;
         }
         if (plan.refreshRuns)
@@ -818,16 +822,18 @@ static void PrintReport()
                     baselineRefreshRows.c_str(), switcherExe.c_str(), baselineExe.c_str());
     std::printf("## Start-up: from CreateProcess to the window shown, its list ready and painted\n\n"
                 "| Program | Fixture windows | Shown, ms | Ready, ms | Painted, ms | Ready ÷ styled floor's "
-                "| Painted ÷ styled floor's | Runs |\n"
-                "|---|---|---:|---:|---:|---:|---:|---:|\n%s\n"
+                "| Painted ÷ styled floor's | Ready ÷ five-control floor's | Painted ÷ five-control floor's | Runs |\n"
+                "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|\n%s\n"
                 "Ready: the bare floor's list-view answers; the other floors' and brindelle's lists hold items with "
                 "item 0 selected; the peer's Applications list holds items. Painted: then the list has nothing left to "
                 "paint and has answered a message. The styled listing floor is the least a correct listing does: "
                 "brindelle's window and list-view, the title and both styles of every window, the default filter, the "
                 "labels with their state words, each item's handle, item 0 selected, repainting held while it fills "
                 "(beside hidden windows a program needs less: the extended style only where the style can pass). The "
-                "bare and titles floors are below what any correct program can do: the one lists nothing, the other "
-                "every title unfiltered. Ratios pair the runs of one round.\n\n",
+                "five-control floor adds what brindelle's window must hold besides: the rich-edit text page, its "
+                "library loaded first and the page hidden, and the three buttons. The bare and titles floors are below "
+                "what any correct program can do: the one lists nothing, the other every title unfiltered. Ratios pair "
+                "the runs of one round.\n\n",
                 startupRows.c_str());
     if (!baselineExe.empty())
         std::printf("## Start-up: this exe against the baseline exe\n\n"

@@ -12,13 +12,18 @@
 //                                   item 0 selected and focused
 // The walk: the GetWindow chain from FindWindowA with titles by GetWindowTextA, or with `snapshot` one
 // EnumWindows with titles by GetWindowTextW. Items go in as the walk meets them, repainting held.
+// With `controls` the window also holds the switcher's four other controls, created after the list as it
+// creates them: the rich-edit text page (its library loaded first, the page then hidden and disabled, as
+// on the list page) and three push buttons.
 #include <windows.h>
 #include <commctrl.h>
+#include <richedit.h>
 
 enum Listing { ListNothing, ListTitles, ListStyled };
 static Listing listing;
-static bool snapshot;
+static bool snapshot, allControls;
 static HWND list;
+static int dpi = 96;
 
 static const wchar_t OwnTitleW[] = L"Brindelle floor";
 static const char OwnTitleA[] = "Brindelle floor";
@@ -30,25 +35,19 @@ static int items;   // inserted so far in this listing
 static int ReadTitle(HWND window, char* title, int count) { return GetWindowTextA(window, title, count); }
 static int ReadTitle(HWND window, wchar_t* title, int count) { return GetWindowTextW(window, title, count); }
 
-static void Insert(char* text, HWND window)
+template <typename Item, typename Char>
+static void InsertItem(UINT message, Char* text, HWND window)
 {
-    LVITEMA item = {};
+    Item item = {};
     item.mask = LVIF_TEXT | LVIF_PARAM;
     item.iItem = items++;
     item.pszText = text;
     item.lParam = reinterpret_cast<LPARAM>(window);
-    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageA(list, message, 0, reinterpret_cast<LPARAM>(&item));
 }
 
-static void Insert(wchar_t* text, HWND window)
-{
-    LVITEMW item = {};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
-    item.iItem = items++;
-    item.pszText = text;
-    item.lParam = reinterpret_cast<LPARAM>(window);
-    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-}
+static void Insert(char* text, HWND window) { InsertItem<LVITEMA>(LVM_INSERTITEMA, text, window); }
+static void Insert(wchar_t* text, HWND window) { InsertItem<LVITEMW>(LVM_INSERTITEMW, text, window); }
 
 template <typename Char>
 static bool Same(const Char* a, const Char* b)
@@ -139,6 +138,19 @@ static LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPAR
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+static int Scaled(int pixels) { return MulDiv(pixels, dpi, 96); }
+
+// A visible child of the main window in the stock GUI font, placed in pixels at 96 DPI.
+static HWND Child(HWND parent, int id, const char* className, DWORD exStyle, DWORD style, int x, int y, int width,
+                  int height)
+{
+    HWND child = CreateWindowExA(exStyle, className, "", WS_CHILD | WS_VISIBLE | style, Scaled(x), Scaled(y),
+                                 Scaled(width), Scaled(height), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                 GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    return child;
+}
+
 static bool Is(const char* a, const char* b) { return Same<char>(a, b); }
 
 int main(int argc, char** argv)
@@ -150,9 +162,13 @@ int main(int argc, char** argv)
             listing = ListStyled;
         else if (Is(argv[i], "snapshot"))
             snapshot = true;
+        else if (Is(argv[i], "controls"))
+            allControls = true;
     }
     INITCOMMONCONTROLSEX classes = { sizeof classes, ICC_LISTVIEW_CLASSES };
     InitCommonControlsEx(&classes);
+    if (allControls)
+        LoadLibraryA("RICHED20.DLL");
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA windowClass = {};
     windowClass.style = CS_DBLCLKS;
@@ -164,10 +180,10 @@ int main(int argc, char** argv)
     RegisterClassA(&windowClass);
 
     HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     const DWORD style = WS_CAPTION | WS_SYSMENU;
-    RECT frame = { 0, 0, MulDiv(600, dpi, 96), MulDiv(400, dpi, 96) };
+    RECT frame = { 0, 0, Scaled(600), Scaled(400) };
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
     int width = frame.right - frame.left, height = frame.bottom - frame.top;
@@ -176,19 +192,27 @@ int main(int argc, char** argv)
     HWND window = CreateWindowExA(0, windowClass.lpszClassName, OwnTitleA, style, (screenWidth - width) / 2,
                                   (screenHeight - height) / 2, width, height, nullptr, nullptr, instance, nullptr);
     ShowWindow(window, SW_SHOWNORMAL);
-    list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT |
-                           LVS_SINGLESEL | LVS_SHAREIMAGELISTS, MulDiv(10, dpi, 96), MulDiv(10, dpi, 96),
-                           MulDiv(580, dpi, 96), MulDiv(345, dpi, 96), window, reinterpret_cast<HMENU>(1), instance,
-                           nullptr);
-    SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    list = Child(window, 1, WC_LISTVIEWA, WS_EX_CLIENTEDGE,
+                 WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHAREIMAGELISTS, 10, 10, 580, 345);
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_DOUBLEBUFFER);
     char heading[] = "Nom de la fen\xEA" "tre";
     LVCOLUMNA column = {};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
     column.fmt = LVCFMT_LEFT;
-    column.cx = MulDiv(572, dpi, 96);
+    column.cx = Scaled(572);
     column.pszText = heading;
     SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    if (allControls) {
+        HWND page = Child(window, 2, RICHEDIT_CLASSA, WS_EX_CLIENTEDGE, WS_VSCROLL | WS_HSCROLL | WS_TABSTOP |
+                          ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN, 10, 10, 580, 345);
+        SendMessageA(page, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
+        const DWORD button = WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
+        Child(window, 3, "Button", 0, button, 10, 365, 150, 25);
+        Child(window, 4, "Button", 0, button, 235, 365, 150, 25);
+        Child(window, 5, "Button", 0, button, 440, 365, 150, 25);
+        EnableWindow(page, FALSE);
+        ShowWindow(page, SW_HIDE);
+    }
     List();
     SetFocus(list);
 
