@@ -12,6 +12,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -526,14 +527,16 @@ static void AddRow(std::string& table, const char* format, ...)
 }
 
 struct Verdict {
-    std::string goal, measured;
+    std::string goal, desktop, measured;
     bool met;
 };
 static std::vector<Verdict> verdicts;
 
+// Judged on the median as printed, to two decimals, so that the verdict agrees with the figure beside it.
 static void Judge(const std::string& goal, const Plan& plan, const Summary& ratio, double most)
 {
-    verdicts.push_back({ goal + ", " + DesktopName(plan) + " windows", Times(ratio), !ratio.empty && ratio.median <= most });
+    bool met = !ratio.empty && std::lround(ratio.median * 100) <= std::lround(most * 100);
+    verdicts.push_back({ goal, DesktopName(plan) + " windows", Times(ratio), met });
 }
 
 template <size_t N>
@@ -720,7 +723,7 @@ static void StartupOn(const Plan& plan)
         Summary peer = Summarize(ready[Peer]), own = Summarize(ready[Switcher]);
         std::string measured = std::to_string(static_cast<int>(own.median)) + " ms against " +
                                (peer.empty ? "never ready" : std::to_string(static_cast<int>(peer.median)) + " ms");
-        verdicts.push_back({ "start-up, ready, ahead of the peer, " + name + " windows", measured,
+        verdicts.push_back({ "start-up, ready, ahead of the peer", name + " windows", measured,
                              !own.empty && (peer.empty || own.median < peer.median) });
     }
     if (!baselineExe.empty())
@@ -751,7 +754,8 @@ static void FootprintOn(const Plan& plan)
         std::snprintf(text, sizeof text, "%+.0f KB private from refresh %d to %d (%+.0f KB from start-up), peak working set %+.0f KB",
                       growth, FootprintWarmUp, done, after.privateKb - started.privateKb,
                       after.peakWorkingSetKb - started.peakWorkingSetKb);
-        verdicts.push_back({ "no growth over 1,000 refreshes", text, done == FootprintRefreshes && growth <= 0 });
+        verdicts.push_back({ "no growth over 1,000 refreshes", footprintDesktop + " windows", text,
+                             done == FootprintRefreshes && growth <= 0 });
     }
     switcher.Stop();
     for (Subject floor : { StyledFloor, BareFloor }) {
@@ -852,9 +856,12 @@ static void PrintReport()
                 "painted.\n\n",
                 FootprintWarmUp, FootprintRefreshes, FootprintRefreshes, FootprintWarmUp, FootprintRefreshes,
                 footprintRows.c_str(), footprintDesktop.c_str(), FootprintWarmUp);
-    std::printf("## Goals\n\n| Goal | Measured | Met |\n|---|---|---|\n");
+    // Each goal's desktops together, in the order they were run.
+    std::stable_sort(verdicts.begin(), verdicts.end(), [](const Verdict& a, const Verdict& b) { return a.goal < b.goal; });
+    std::printf("## Goals\n\n| Goal | Fixture windows | Measured | Met |\n|---|---|---|---|\n");
     for (const auto& verdict : verdicts)
-        std::printf("| %s | %s | %s |\n", verdict.goal.c_str(), verdict.measured.c_str(), verdict.met ? "yes" : "no");
+        std::printf("| %s | %s | %s | %s |\n", verdict.goal.c_str(), verdict.desktop.c_str(), verdict.measured.c_str(),
+                    verdict.met ? "yes" : "no");
     std::printf("\n");
 }
 

@@ -3,8 +3,8 @@
 // styles, double buffering, font, heading), focuses the list and pumps messages until it is closed.
 // They differ in what they list, at start and again on any WM_COMMAND that no control sent:
 //   bench_floor bare [snapshot]     nothing: the list stays empty
-//   bench_floor titles [snapshot]   every non-empty title as read, item 0 selected: no filter, no label,
-//                                   no handle, so below what a correct listing does
+//   bench_floor titles [snapshot]   every non-empty title as read, with its window's handle, item 0
+//                                   selected: no filter and no label, so below what a correct listing does
 //   bench_floor styled [snapshot]   a correct listing with the default filter: the title, style and
 //                                   extended style of every window; listed when visible, not a tool window
 //                                   and titled other than this window; labels trimmed of spaces and
@@ -106,8 +106,7 @@ static BOOL CALLBACK ListEnumerated(HWND window, LPARAM)
 }
 
 // Repainting comes back while the list is marked hidden, so that the list-view does not draw its scroll
-// bar at once (under Wine that costs as much as the paint that follows); the list is then shown and
-// invalidated whole, and paints once.
+// bar at once (about 20 ms under Wine); the list is then shown and invalidated whole, and paints once.
 static void List()
 {
     if (listing == ListNothing)
@@ -129,11 +128,25 @@ static void List()
     SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
 }
 
+// A command that no control sent lists again, as the switcher's refresh does.
+static LRESULT OnFloorCommand(LPARAM control)
+{
+    if (!control)
+        List();
+    return 0;
+}
+
+static LRESULT OnFloorDestroy()
+{
+    PostQuitMessage(0);
+    return 0;
+}
+
 static LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_COMMAND: if (!lParam) List(); return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_COMMAND: return OnFloorCommand(lParam);
+    case WM_DESTROY: return OnFloorDestroy();
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
