@@ -2,7 +2,7 @@
 # Runs the benchmarks (bench/) on the real brindelle.exe under Wine, on a private Xvfb display and in a
 # Wine prefix of their own, prints the markdown result and keeps it in build/bench/results.md.
 #
-#   scripts/bench.sh           the full run (about 10 minutes on 15 cores; opening 5,000 windows alone takes 1.5)
+#   scripts/bench.sh           the full run (about 10 minutes on 15 cores, 1.5 of them opening 5,000 windows)
 #   scripts/bench.sh quick     few runs of each, to try the harness itself; the figures are rough
 #
 # Environment: BENCH_TIMEOUT seconds for the driver (default 5400); BENCH_BASELINE, another build of
