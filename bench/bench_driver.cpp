@@ -2,14 +2,19 @@
 // times them from outside, and prints markdown tables of refresh time, start-up latency and footprint
 // on stdout (progress goes to stderr). Figures are medians with [min–max] over interleaved runs, and
 // every ratio pairs runs made side by side, so a noisy machine moves both sides together.
-// Usage: bench_driver SWITCHER_EXE [quick] [--baseline=EXE]
-//   quick: few runs, to try the harness itself; --baseline: also time the refresh of another build of
-//   the switcher (the one before a change) against this one, on the same fixture windows.
+// Usage: bench_driver SWITCHER_EXE [quick] [--baseline=EXE] [--walk=snapshot]
+//   quick: few runs, to try the harness itself; --baseline: also time the refresh and start-up of another
+//   build of the switcher (the one before a change) against this one, on the same fixture windows;
+//   --walk=snapshot: the walks and the floors take the windows from one EnumWindows and read titles with
+//   GetWindowTextW, instead of the GetWindow chain with GetWindowTextA.
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,30 +24,44 @@
 static const char SwitcherClass[] = "BrindelleWindow";
 static const int SwitcherList = 1;
 static const int RefreshCommand = 6;
+// The floors (bench/floor.cpp) show the same list, as control 1, and list again on any WM_COMMAND.
+static const char FloorClass[] = "BrindelleBenchFloor";
 // The task manager's top-level dialog and its applications list, as seen from outside.
 static const char PeerExe[] = "C:\\windows\\system32\\taskmgr.exe";
 static const char PeerClass[] = "#32770";
 static const int PeerApplicationsList = 1016;
 
-/* windows on the desktop, timed runs */
-static const struct { int windows; int runs; } RefreshPlan[] = {
-    { 100,  21 },
-    { 1000, 11 },
-    { 5000, 9 },
+// Real desktops keep a few hundred hidden windows beside the shown ones; the rows with them show what
+// reading the extended style only where the style can pass is worth.
+static const int HiddenBeside = 300;
+
+/* shown windows, hidden beside them, refresh rounds, start-up rounds, footprint (0: not on this desktop) */
+static const struct Plan {
+    int windows, hidden, refreshRuns, startupRuns;
+    bool footprint;
+} Plans[] = {
+    { 20,   0,            0,  9, false },
+    { 20,   HiddenBeside, 0,  9, false },
+    { 100,  0,            21, 0, true },
+    { 100,  HiddenBeside, 21, 0, false },
+    { 300,  0,            0,  9, false },
+    { 1000, 0,            11, 0, false },
+    { 1000, HiddenBeside, 11, 0, false },
+    { 2000, 0,            0,  7, false },
+    { 2000, HiddenBeside, 0,  7, false },
+    { 5000, 0,            9,  5, false },
 };
-static const struct { int windows; int runs; } StartupPlan[] = {
-    { 20,   9 },
-    { 2000, 7 },
-};
-static const int FootprintWindows = 100, FootprintWarmUp = 100, FootprintRefreshes = 1000;
-// The project's goals, printed beside what was measured.
-static const double RefreshGoal = 1.5, StartupGoal = 1.2;
+static const int FootprintWarmUp = 100, FootprintRefreshes = 1000;
+// The project's goals, printed beside what was measured; each is judged on the desktops without hidden
+// windows, where the floors read no more than a correct program must.
+static const double RefreshGoal = 1.1, StartupGoal = 1.05;
+static const int RefreshGoalWindows[] = { 1000, 5000 }, StartupGoalWindows[] = { 20, 2000 };
 
 static const DWORD ReadyTimeoutMs = 30000;
 static const char FixturesReadyEvent[] = "BrindelleBenchFixturesReady";
 
 static std::string benchDir, switcherExe, floorExe, baselineExe, hostExe;
-static bool quick;
+static bool quick, snapshotWalk;
 
 // ---- measuring ----
 
@@ -61,9 +80,17 @@ struct Summary {
     bool empty = true;
 };
 
-static Summary Summarize(std::vector<double> values)
+// A run that did not happen is kept as 0, so that runs stay paired; it counts nowhere.
+static std::vector<double> Valid(std::vector<double> values)
+{
+    values.erase(std::remove(values.begin(), values.end(), 0.0), values.end());
+    return values;
+}
+
+static Summary Summarize(const std::vector<double>& all)
 {
     Summary s;
+    std::vector<double> values = Valid(all);
     if (values.empty())
         return s;
     std::sort(values.begin(), values.end());
@@ -84,6 +111,8 @@ static std::vector<double> Ratios(const std::vector<double>& a, const std::vecto
     return ratios;
 }
 
+static Summary Ratio(const std::vector<double>& a, const std::vector<double>& b) { return Summarize(Ratios(a, b)); }
+
 // "12.3 [11.9–14.0]" with the given number of decimals.
 static std::string Format(const Summary& s, int decimals, const char* suffix = "")
 {
@@ -94,7 +123,34 @@ static std::string Format(const Summary& s, int decimals, const char* suffix = "
     return text;
 }
 
+static std::string Times(const Summary& s) { return Format(s, 2, "×"); }
+
+// Progress on stderr, with the seconds since the driver started.
+static void Say(const char* format, ...)
+{
+    static double began = NowMs();
+    std::fprintf(stderr, "bench: [%4.0f s] ", (NowMs() - began) / 1000);
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+}
+
 static int Runs(int planned) { return quick ? std::min(planned, 3) : planned; }
+
+// "2,000" or "2,000 + 300 hidden".
+static std::string DesktopName(const Plan& plan)
+{
+    char text[48];
+    if (plan.windows >= 1000)
+        std::snprintf(text, sizeof text, "%d,%03d", plan.windows / 1000, plan.windows % 1000);
+    else
+        std::snprintf(text, sizeof text, "%d", plan.windows);
+    std::string name = text;
+    if (plan.hidden)
+        name += " + " + std::to_string(plan.hidden) + " hidden";
+    return name;
+}
 
 // ---- processes ----
 
@@ -114,7 +170,7 @@ static bool Launch(const std::string& commandLine, Process& process)
     process.running = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                      &process.info) != 0;
     if (!process.running)
-        std::fprintf(stderr, "bench: cannot start %s (error %lu)\n", commandLine.c_str(), GetLastError());
+        Say("cannot start %s (error %lu)\n", commandLine.c_str(), GetLastError());
     return process.running;
 }
 
@@ -134,7 +190,7 @@ static void End(Process& process, HWND window)
     DWORD code = 0;
     // Forced ends give 0; anything else is the program's own (a crash gives an exception code).
     if (GetExitCodeProcess(process.info.hProcess, &code) && code)
-        std::fprintf(stderr, "bench: %s ended with code %08lx\n", process.commandLine.c_str(), code);
+        Say("%s ended with code %08lx\n", process.commandLine.c_str(), code);
     CloseHandle(process.info.hThread);
     CloseHandle(process.info.hProcess);
     process.running = false;
@@ -144,17 +200,18 @@ static std::string Quoted(const std::string& path) { return "\"" + path + "\""; 
 
 // ---- fixture windows ----
 
-static bool OpenFixtures(int count, Process& host)
+static bool OpenFixtures(const Plan& plan, Process& host)
 {
-    std::fprintf(stderr, "bench: opening %d fixture windows\n", count);
+    Say("opening %s fixture windows\n", DesktopName(plan).c_str());
     HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, FixturesReadyEvent);
     ResetEvent(ready);
-    bool ok = Launch(Quoted(hostExe) + " mixed " + std::to_string(count) + " " + FixturesReadyEvent, host);
+    bool ok = Launch(Quoted(hostExe) + " mixed " + std::to_string(plan.windows) + " " + FixturesReadyEvent +
+                         " hidden=" + std::to_string(plan.hidden), host);
     if (ok) {
         HANDLE waits[] = { ready, host.info.hProcess };
         ok = WaitForMultipleObjects(2, waits, FALSE, 600000) == WAIT_OBJECT_0;
         if (!ok)
-            std::fprintf(stderr, "bench: the fixture host did not get ready\n");
+            Say("the fixture host did not get ready\n");
     }
     CloseHandle(ready);
     return ok;
@@ -163,56 +220,90 @@ static bool OpenFixtures(int count, Process& host)
 // The host's windows go with its process.
 static void CloseFixtures(Process& host) { End(host, nullptr); }
 
-// The floor of a refresh: the same walk, with the title read the same way, and nothing else.
-static int BareWalk()
+// ---- the walks: a refresh's floors ----
+
+struct WalkVisit {
+    void (*read)(HWND);
+    int walked;
+};
+
+static BOOL CALLBACK VisitWindow(HWND window, LPARAM data)
 {
-    char title[257];
-    int walked = 0;
-    for (HWND window = FindWindowA(nullptr, nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
-        GetWindowTextA(window, title, 256);
-        walked++;
-    }
-    return walked;
+    auto* visit = reinterpret_cast<WalkVisit*>(data);
+    visit->read(window);
+    visit->walked++;
+    return TRUE;
 }
 
-// The least the listing itself can do: the same walk reading both styles too, as the filter needs them.
-static int StyledWalk()
+// Every top-level window, topmost first, by the walk chosen; gives the number walked.
+static int Walk(void (*read)(HWND))
 {
-    char title[257];
-    int walked = 0;
-    for (HWND window = FindWindowA(nullptr, nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
-        volatile LONG style = GetWindowLongA(window, GWL_STYLE), exStyle = GetWindowLongA(window, GWL_EXSTYLE);
-        (void)style;
-        (void)exStyle;
+    WalkVisit visit = { read, 0 };
+    if (snapshotWalk)
+        EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&visit));
+    else
+        for (HWND window = FindWindowA(nullptr, nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+            VisitWindow(window, reinterpret_cast<LPARAM>(&visit));
+    return visit.walked;
+}
+
+static void ReadTitle(HWND window)
+{
+    if (snapshotWalk) {
+        wchar_t title[257];
+        GetWindowTextW(window, title, 256);
+    } else {
+        char title[257];
         GetWindowTextA(window, title, 256);
-        walked++;
     }
-    return walked;
+}
+
+static void ReadTitleAndStyles(HWND window)
+{
+    volatile LONG style = GetWindowLongA(window, GWL_STYLE), exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+    (void)style;
+    (void)exStyle;
+    ReadTitle(window);
+}
+
+// The bare walk reads each title; the styled walk both styles too, the least the filter needs.
+static int BareWalk() { return Walk(ReadTitle); }
+static int StyledWalk() { return Walk(ReadTitleAndStyles); }
+
+static const char* WalkName()
+{
+    return snapshotWalk ? "one EnumWindows snapshot, titles by GetWindowTextW"
+                        : "the GetWindow chain (FindWindowA, then GW_HWNDNEXT), titles by GetWindowTextA";
 }
 
 // ---- the programs started ----
 
-enum Subject { FloorProgram, ListingFloor, Switcher, Peer, SubjectCount };
+enum Subject { BareFloor, TitlesFloor, StyledFloor, ControlsFloor, Switcher, Baseline, Peer, SubjectCount };
 
 static const struct {
     const char* name;
     const char* windowClass;
+    const char* floorListing;   // the floor's argument, or null for another program
 } Subjects[] = {
-    /* subject                              main window class */
-    { "floor (bare window + list-view)",    "BrindelleBenchFloor" },
-    { "floor listing (+ bare walk into it)", "BrindelleBenchFloor" },
-    { "brindelle.exe",                      SwitcherClass },
-    { "peer (Wine taskmgr.exe)",            PeerClass },
+    /* subject                                        main window class  floor's listing */
+    { "floor: bare (window and list-view only)",     FloorClass,        "bare" },
+    { "floor: titles (bare walk, no filter)",        FloorClass,        "titles" },
+    { "floor: styled listing",                       FloorClass,        "styled" },
+    { "floor: styled listing, all five controls",    FloorClass,        "styled controls" },
+    { "brindelle.exe",                               SwitcherClass,     nullptr },
+    { "baseline brindelle.exe",                      SwitcherClass,     nullptr },
+    { "peer (Wine taskmgr.exe)",                     PeerClass,         nullptr },
 };
 
 static std::string CommandLine(Subject subject)
 {
+    if (Subjects[subject].floorListing)
+        return Quoted(floorExe) + " " + Subjects[subject].floorListing + (snapshotWalk ? " snapshot" : "");
     switch (subject) {
-    case FloorProgram: return Quoted(floorExe);
-    case ListingFloor: return Quoted(floorExe) + " list";
-    case Switcher:     return Quoted(switcherExe);
-    case Peer:         return Quoted(PeerExe);
-    case SubjectCount: break;
+    case Switcher: return Quoted(switcherExe);
+    case Baseline: return Quoted(baselineExe);
+    case Peer:     return Quoted(PeerExe);
+    default:       break;
     }
     return "";
 }
@@ -269,51 +360,126 @@ static LRESULT Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT
     return static_cast<LRESULT>(result);
 }
 
-// Ready: the floor's list-view answers; the listing floor's and the switcher's list hold items with
+// Ready: the bare floor's list-view answers; the other floors' and the switcher's lists hold items with
 // item 0 selected; the task manager's applications list holds items.
-static bool Ready(HWND window, Subject subject)
+static bool Ready(HWND list, Subject subject)
 {
-    HWND list = ListOf(window, subject);
-    if (!list)
-        return false;
     LRESULT count = Ask(list, LVM_GETITEMCOUNT, 0, 0);
     switch (subject) {
-    case FloorProgram: return count >= 0;
-    case ListingFloor:
-    case Switcher:     return count > 0 && Ask(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 0;
-    case Peer:         return count > 0;
-    case SubjectCount: break;
+    case BareFloor: return count >= 0;
+    case Peer:      return count > 0;
+    default:        return count > 0 && Ask(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 0;
     }
-    return false;
+}
+
+// Painted: nothing of the list is left to paint (under Wine another process's update region can be
+// read), and then its thread has answered a message, which it takes only once back in its loop, after
+// the paint that began has ended. Polled, not driven: the program paints when it would on its own.
+static bool WaitPainted(HWND list, double begin)
+{
+    RECT update;
+    while (GetUpdateRect(list, &update, FALSE)) {
+        if (NowMs() - begin > ReadyTimeoutMs)
+            return false;
+        Sleep(1);
+    }
+    return Ask(list, WM_NULL, 0, 0) >= 0;
 }
 
 struct Start {
-    double shownMs = -1, readyMs = -1;   // from CreateProcess; -1 when not reached
+    double shownMs = 0, readyMs = 0, paintedMs = 0;   // from CreateProcess; 0 when not reached
 };
 
-// Starts the program (the switcher from another exe, when given) and watches it until it is ready (or
-// the deadline); leaves it running.
-static Start StartAndWatch(Subject subject, Process& process, HWND& window, const std::string& exe = "")
+// Starts the program and watches it until its list is painted (or the deadline); leaves it running.
+static Start StartAndWatch(Subject subject, Process& process, HWND& window)
 {
     Start start;
     window = nullptr;
     double begin = NowMs();
-    if (!Launch(exe.empty() ? CommandLine(subject) : Quoted(exe), process))
+    if (!Launch(CommandLine(subject), process))
         return start;
+    HWND list = nullptr;
     while (NowMs() - begin < ReadyTimeoutMs && !Exited(process)) {
         if (!window)
             window = MainWindowOf(process, subject);
-        if (window && start.shownMs < 0 && IsWindowVisible(window))
+        if (window && !start.shownMs && IsWindowVisible(window))
             start.shownMs = NowMs() - begin;
-        if (start.shownMs >= 0 && Ready(window, subject)) {
+        if (start.shownMs && !list)
+            list = ListOf(window, subject);
+        if (list && Ready(list, subject)) {
             start.readyMs = NowMs() - begin;
+            if (WaitPainted(list, begin))
+                start.paintedMs = NowMs() - begin;
             break;
         }
         Sleep(1);
     }
-    if (start.readyMs < 0)
-        std::fprintf(stderr, "bench: %s was not ready within %lu ms\n", Subjects[subject].name, ReadyTimeoutMs);
+    if (!start.paintedMs)
+        Say("%s was not %s within %lu ms\n", Subjects[subject].name,
+                     start.readyMs ? "painted" : "ready", ReadyTimeoutMs);
     return start;
+}
+
+// ---- reading a list of another process ----
+
+struct ListItem {
+    uint32_t data;
+    std::string text;
+    bool operator==(const ListItem& other) const { return data == other.data && text == other.text; }
+};
+
+// Each item's text and data, through a block of memory inside the list's process.
+static std::vector<ListItem> ItemsOf(HWND list)
+{
+    std::vector<ListItem> items;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(list, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    const int textSize = 1024;
+    char* remote = process ? static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + textSize,
+                                                                MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))
+                           : nullptr;
+    LRESULT count = remote ? Ask(list, LVM_GETITEMCOUNT, 0, 0) : 0;
+    for (int index = 0; index < count; index++) {
+        LVITEMA item = {};
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.iItem = index;
+        item.pszText = remote + sizeof item;
+        item.cchTextMax = textSize;
+        char text[textSize] = "";
+        // The list may answer with pszText pointing at its own copy of the text: it is read from there.
+        if (!WriteProcessMemory(process, remote, &item, sizeof item, nullptr) ||
+            Ask(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote)) <= 0 ||
+            !ReadProcessMemory(process, remote, &item, sizeof item, nullptr) ||
+            !ReadProcessMemory(process, item.pszText, text, textSize - 1, nullptr))
+            break;
+        items.push_back({ static_cast<uint32_t>(item.lParam), text });
+    }
+    if (remote)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    if (process)
+        CloseHandle(process);
+    return items;
+}
+
+// The floor lists what the switcher lists, leaving aside each one's entry for the other's window.
+static std::string SameListing(HWND switcherList, HWND switcherWindow, HWND floorList, HWND floorWindow)
+{
+    auto items = [](HWND list, HWND other) {
+        std::vector<ListItem> read = ItemsOf(list);
+        uint32_t otherData = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(other));
+        read.erase(std::remove_if(read.begin(), read.end(), [&](const ListItem& item) { return item.data == otherData; }),
+                   read.end());
+        return read;
+    };
+    std::vector<ListItem> own = items(switcherList, floorWindow), floor = items(floorList, switcherWindow);
+    if (own == floor)
+        return "yes, " + std::to_string(own.size()) + " items";
+    size_t at = std::mismatch(own.begin(), own.end(), floor.begin(), floor.end()).first - own.begin();
+    Say("the floor's list differs from brindelle's at item %zu of %zu and %zu: \"%s\" and \"%s\"\n",
+                 at, own.size(), floor.size(), at < own.size() ? own[at].text.c_str() : "(none)",
+                 at < floor.size() ? floor[at].text.c_str() : "(none)");
+    return "**no**, from item " + std::to_string(at);
 }
 
 // ---- memory ----
@@ -343,267 +509,366 @@ static double FileKb(const std::string& path)
     return data.nFileSizeLow / 1024.0;
 }
 
-// ---- the three benchmarks ----
+// ---- the benchmarks, each run on the desktops its plan column names ----
 
-// The command is answered once the list is rebuilt; its repaint follows, outside the timing, and is
-// waited for so that it does not run into the next measurement.
-static bool TimedRefresh(HWND window, double& ms)
+// The tables' rows, gathered desktop by desktop (opening thousands of windows takes a minute, so each
+// desktop is opened once for every benchmark that uses it) and printed at the end.
+static std::string refreshRows, paintedRows, baselineRefreshRows, startupRows, baselineStartupRows, footprintRows;
+static std::string footprintDesktop = "no";
+
+static void AddRow(std::string& table, const char* format, ...)
 {
-    double begin = NowMs();
-    bool answered = Ask(window, WM_COMMAND, MAKEWPARAM(RefreshCommand, 0), 0, 600000) >= 0;
-    ms = NowMs() - begin;
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    return answered;
+    char row[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(row, sizeof row, format, arguments);
+    va_end(arguments);
+    table += row;
 }
 
 struct Verdict {
-    std::string goal, measured;
+    std::string goal, desktop, measured;
     bool met;
 };
 static std::vector<Verdict> verdicts;
 
-static void BenchRefresh()
+// Judged on the median as printed, to two decimals, so that the verdict agrees with the figure beside it.
+static void Judge(const std::string& goal, const Plan& plan, const Summary& ratio, double most)
 {
-    std::printf("## Refresh: one list refresh beside bare walks of the same windows\n\n"
-                "| Fixture windows | Walked | Listed | Refresh, ms | Refresh, µs/window | Bare walk, ms "
-                "| Bare walk, µs/window | Styled walk, ms | Refresh ÷ bare walk | Refresh ÷ styled walk | Runs |\n"
-                "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-    for (const auto& plan : RefreshPlan) {
-        Process host, switcher;
-        HWND window = nullptr;
-        if (!OpenFixtures(plan.windows, host) || StartAndWatch(Switcher, switcher, window).readyMs < 0) {
-            End(switcher, window);
-            CloseFixtures(host);
-            std::printf("| %d | — | — | could not be run | | | | | | | |\n", plan.windows);
-            continue;
-        }
-        std::fprintf(stderr, "bench: refresh with %d fixture windows\n", plan.windows);
-        double ms;
-        BareWalk();   // one of each untimed, so all start with warm caches
-        StyledWalk();
-        TimedRefresh(window, ms);
-        std::vector<double> refresh, walk, styled;
-        int walked = 0, runs = Runs(plan.runs);
-        for (int run = 0; run < runs; run++) {
-            // Rotate which goes first, so none always follows another.
-            for (int turn = 0; turn < 3; turn++) {
-                double begin = NowMs();
-                switch ((turn + run) % 3) {
-                case 0:
-                    walked = BareWalk();
-                    walk.push_back(NowMs() - begin);
-                    break;
-                case 1:
-                    StyledWalk();
-                    styled.push_back(NowMs() - begin);
-                    break;
-                case 2:
-                    if (TimedRefresh(window, ms))
-                        refresh.push_back(ms);
-                    break;
-                }
+    bool met = !ratio.empty && std::lround(ratio.median * 100) <= std::lround(most * 100);
+    verdicts.push_back({ goal, DesktopName(plan) + " windows", Times(ratio), met });
+}
+
+template <size_t N>
+static bool IsGoalDesktop(const Plan& plan, const int (&windows)[N])
+{
+    return !plan.hidden && std::find(std::begin(windows), std::end(windows), plan.windows) != std::end(windows);
+}
+
+// Items in: the refresh command answered, the list rebuilt. Painted: then the list painted as well.
+struct Refresh {
+    double itemsMs = 0, paintedMs = 0;
+};
+
+static Refresh TimedRefresh(HWND window, HWND list)
+{
+    Refresh refresh;
+    double begin = NowMs();
+    if (Ask(window, WM_COMMAND, MAKEWPARAM(RefreshCommand, 0), 0, 600000) < 0)
+        return refresh;
+    refresh.itemsMs = NowMs() - begin;
+    if (WaitPainted(list, begin))
+        refresh.paintedMs = NowMs() - begin;
+    return refresh;
+}
+
+struct Running {
+    Process process;
+    HWND window = nullptr, list = nullptr;
+    bool Start(Subject subject)
+    {
+        if (!StartAndWatch(subject, process, window).paintedMs)
+            return false;
+        list = ListOf(window, subject);
+        return true;
+    }
+    void Stop() { End(process, window); }
+};
+
+// Each round times a bare walk, a styled walk, a refresh of brindelle.exe and one of the styled listing
+// floor, which runs beside it, in rotated order.
+static void RefreshOn(const Plan& plan)
+{
+    Running switcher, floor;
+    std::string name = DesktopName(plan);
+    if (!switcher.Start(Switcher) || !floor.Start(StyledFloor)) {
+        switcher.Stop();
+        floor.Stop();
+        AddRow(refreshRows, "| %s | — | — | could not be run | | | | | | |\n", name.c_str());
+        AddRow(paintedRows, "| %s | could not be run | | | | | | |\n", name.c_str());
+        return;
+    }
+    Say("refresh with %s fixture windows\n", name.c_str());
+    BareWalk();   // one of each untimed, so all start with warm caches
+    StyledWalk();
+    TimedRefresh(switcher.window, switcher.list);
+    TimedRefresh(floor.window, floor.list);
+    std::vector<double> walk, styled, items, painted, floorItems, floorPainted;
+    int walked = 0, runs = Runs(plan.refreshRuns);
+    for (int run = 0; run < runs; run++) {
+        double round[6] = {};   // a run that fails stays 0, so that the rounds stay paired
+        for (int turn = 0; turn < 4; turn++) {
+            double begin = NowMs();
+            Refresh refresh;
+            switch ((turn + run) % 4) {
+            case 0:
+                walked = BareWalk();
+                round[0] = NowMs() - begin;
+                break;
+            case 1:
+                StyledWalk();
+                round[1] = NowMs() - begin;
+                break;
+            case 2:
+                refresh = TimedRefresh(switcher.window, switcher.list);
+                round[2] = refresh.itemsMs;
+                round[3] = refresh.paintedMs;
+                break;
+            case 3:
+                refresh = TimedRefresh(floor.window, floor.list);
+                round[4] = refresh.itemsMs;
+                round[5] = refresh.paintedMs;
+                break;
             }
         }
-        LRESULT listed = Ask(GetDlgItem(window, SwitcherList), LVM_GETITEMCOUNT, 0, 0);
-        End(switcher, window);
-        CloseFixtures(host);
-
-        Summary r = Summarize(refresh), w = Summarize(walk), sw = Summarize(styled);
-        Summary ratio = Summarize(Ratios(refresh, walk)), styledRatio = Summarize(Ratios(refresh, styled));
-        std::printf("| %d | %d | %ld | %s | %.1f | %s | %.1f | %s | %s | %s | %d |\n", plan.windows, walked,
-                    static_cast<long>(listed), Format(r, 1).c_str(), 1000 * r.median / walked, Format(w, 1).c_str(),
-                    1000 * w.median / walked, Format(sw, 1).c_str(), Format(ratio, 2, "×").c_str(),
-                    Format(styledRatio, 2, "×").c_str(), runs);
-        std::fflush(stdout);
-        if (&plan == &RefreshPlan[sizeof RefreshPlan / sizeof RefreshPlan[0] - 1]) {
-            char text[96];
-            std::snprintf(text, sizeof text, "%.2f× at %d windows (%.2f× the styled walk)", ratio.median, plan.windows,
-                          styledRatio.median);
-            verdicts.push_back({ "refresh within 1.5× of the bare walk", text, !ratio.empty && ratio.median <= RefreshGoal });
-        }
+        walk.push_back(round[0]);
+        styled.push_back(round[1]);
+        items.push_back(round[2]);
+        painted.push_back(round[3]);
+        floorItems.push_back(round[4]);
+        floorPainted.push_back(round[5]);
     }
-    std::printf("\nRefresh: from sending the refresh command to its answer, the list rebuilt (its repaint, waited for "
-                "after each run, is not counted). Bare walk: FindWindowA, then GetWindow and GetWindowTextA on each "
-                "window. Styled walk: the same with GetWindowLongA for both styles, the least the filter needs. "
-                "µs/window divides the median by the windows walked. Each ratio pairs a refresh with the walks of "
-                "its round.\n\n");
+    LRESULT listed = Ask(switcher.list, LVM_GETITEMCOUNT, 0, 0);
+    std::string same = SameListing(switcher.list, switcher.window, floor.list, floor.window);
+    switcher.Stop();
+    floor.Stop();
+
+    Summary r = Summarize(items), styledRatio = Ratio(items, styled);
+    AddRow(refreshRows, "| %s | %d | %ld | %s | %.1f | %s | %s | %s | %s | %d |\n", name.c_str(), walked,
+           static_cast<long>(listed), Format(r, 1).c_str(), 1000 * r.median / walked, Format(Summarize(walk), 1).c_str(),
+           Format(Summarize(styled), 1).c_str(), Times(Ratio(items, walk)).c_str(), Times(styledRatio).c_str(), runs);
+    AddRow(paintedRows, "| %s | %s | %s | %s | %s | %s | %s | %s |\n", name.c_str(), Format(Summarize(painted), 1).c_str(),
+           Format(Summarize(floorItems), 1).c_str(), Format(Summarize(floorPainted), 1).c_str(),
+           Times(Ratio(items, floorItems)).c_str(), Times(Ratio(painted, floorPainted)).c_str(),
+           Times(Ratio(painted, styled)).c_str(), same.c_str());
+    if (IsGoalDesktop(plan, RefreshGoalWindows))
+        Judge("refresh, items in, at most 1.1× the styled walk", plan, styledRatio, RefreshGoal);
 }
 
 // The two builds share the single-instance mutex and cannot run side by side: each round starts one
-// after the other, in turns, on the same fixture windows, and times one refresh of each after an untimed one.
-static void BenchRefreshAgainstBaseline()
+// after the other, in turns, and times one refresh of each after an untimed one.
+static void RefreshAgainstBaselineOn(const Plan& plan)
 {
-    std::printf("## Refresh: this exe against the baseline exe\n\n"
-                "| Fixture windows | Listed | Listed, baseline | Refresh, ms | Refresh, ms, baseline "
-                "| Refresh ÷ baseline's | Runs |\n"
-                "|---:|---:|---:|---:|---:|---:|---:|\n");
-    const std::string exes[2] = { switcherExe, baselineExe };
-    for (const auto& plan : RefreshPlan) {
-        Process host;
-        if (!OpenFixtures(plan.windows, host)) {
-            CloseFixtures(host);
-            std::printf("| %d | could not be run | | | | | |\n", plan.windows);
-            continue;
-        }
-        std::fprintf(stderr, "bench: refresh against the baseline with %d fixture windows\n", plan.windows);
-        std::vector<double> refresh[2];
-        LRESULT listed[2] = { -1, -1 };
-        int runs = Runs(plan.runs);
-        for (int run = 0; run < runs; run++) {
-            double round[2] = { 0, 0 };   // a missing run stays 0 and drops out of ratios and summaries
-            for (int turn = 0; turn < 2; turn++) {
-                int which = (turn + run) % 2;
-                Process process;
-                HWND window;
-                double ms;
-                if (StartAndWatch(Switcher, process, window, exes[which]).readyMs >= 0 && TimedRefresh(window, ms) &&
-                    TimedRefresh(window, ms)) {
-                    round[which] = ms;
-                    listed[which] = Ask(GetDlgItem(window, SwitcherList), LVM_GETITEMCOUNT, 0, 0);
-                }
-                End(process, window);
+    std::string name = DesktopName(plan);
+    Say("refresh against the baseline with %s fixture windows\n", name.c_str());
+    const Subject builds[2] = { Switcher, Baseline };
+    std::vector<double> items[2], painted[2];
+    LRESULT listed[2] = { -1, -1 };
+    int runs = Runs(plan.refreshRuns);
+    for (int run = 0; run < runs; run++) {
+        Refresh round[2];
+        for (int turn = 0; turn < 2; turn++) {
+            int which = (turn + run) % 2;
+            Running build;
+            if (build.Start(builds[which]) && TimedRefresh(build.window, build.list).paintedMs) {
+                round[which] = TimedRefresh(build.window, build.list);
+                listed[which] = Ask(build.list, LVM_GETITEMCOUNT, 0, 0);
             }
-            for (int which = 0; which < 2; which++)
-                refresh[which].push_back(round[which]);
+            build.Stop();
         }
-        CloseFixtures(host);
-        Summary ratio = Summarize(Ratios(refresh[0], refresh[1]));
-        Summary own[2];
         for (int which = 0; which < 2; which++) {
-            std::vector<double> valid = refresh[which];
-            valid.erase(std::remove(valid.begin(), valid.end(), 0.0), valid.end());
-            own[which] = Summarize(valid);
+            items[which].push_back(round[which].itemsMs);
+            painted[which].push_back(round[which].paintedMs);
         }
-        std::printf("| %d | %ld | %ld | %s | %s | %s | %d |\n", plan.windows, static_cast<long>(listed[0]),
-                    static_cast<long>(listed[1]), Format(own[0], 1).c_str(), Format(own[1], 1).c_str(),
-                    Format(ratio, 2, "×").c_str(), runs);
-        std::fflush(stdout);
     }
-    std::printf("\nThis exe: %s. Baseline: %s. Each ratio pairs the two refreshes of one round.\n\n", switcherExe.c_str(),
-                baselineExe.c_str());
+    AddRow(baselineRefreshRows, "| %s | %ld | %ld | %s | %s | %s | %s | %s | %s | %d |\n", name.c_str(),
+           static_cast<long>(listed[0]), static_cast<long>(listed[1]), Format(Summarize(items[0]), 1).c_str(),
+           Format(Summarize(items[1]), 1).c_str(), Times(Ratio(items[0], items[1])).c_str(),
+           Format(Summarize(painted[0]), 1).c_str(), Format(Summarize(painted[1]), 1).c_str(),
+           Times(Ratio(painted[0], painted[1])).c_str(), runs);
 }
 
-static void BenchStartup()
+// Each round starts every program once, in rotated order, and closes it before the next.
+static void StartupOn(const Plan& plan)
 {
-    std::printf("## Start-up: from CreateProcess to the window shown and its list ready\n\n"
-                "| Program | Fixture windows | Shown, ms | Ready, ms | Ready ÷ floor's | Ready ÷ listing floor's | Runs |\n"
-                "|---|---:|---:|---:|---:|---:|---:|\n");
-    const Subject order[] = { FloorProgram, ListingFloor, Switcher, Peer };
-    for (const auto& plan : StartupPlan) {
-        Process host;
-        if (!OpenFixtures(plan.windows, host)) {
-            CloseFixtures(host);
-            std::printf("| could not be run | %d | | | | | |\n", plan.windows);
+    std::string name = DesktopName(plan);
+    Say("start-up with %s fixture windows\n", name.c_str());
+    std::vector<Subject> order = { BareFloor, TitlesFloor, StyledFloor, ControlsFloor, Switcher };
+    if (!baselineExe.empty())
+        order.push_back(Baseline);
+    order.push_back(Peer);
+    std::vector<double> shown[SubjectCount], ready[SubjectCount], painted[SubjectCount];
+    int runs = Runs(plan.startupRuns), subjects = static_cast<int>(order.size());
+    for (int run = -1; run < runs; run++) {   // run -1 warms the caches and is not counted
+        for (int i = 0; i < subjects; i++) {
+            Subject subject = order[(i + run + 1) % subjects];
+            Process process;
+            HWND window;
+            Start start = StartAndWatch(subject, process, window);
+            // Closed as a user closes it: ended outright, the peer leaves the desktop busy for the next
+            // starts, which then take three times as long.
+            End(process, window);
+            if (run < 0)
+                continue;
+            shown[subject].push_back(start.shownMs);
+            ready[subject].push_back(start.readyMs);
+            painted[subject].push_back(start.paintedMs);
+        }
+    }
+    for (Subject subject : order) {
+        Summary readyRatio = Ratio(ready[subject], ready[StyledFloor]);
+        Summary paintedRatio = Ratio(painted[subject], painted[StyledFloor]);
+        bool floor = subject == StyledFloor, controls = subject == ControlsFloor, below = subject < ControlsFloor;
+        AddRow(startupRows, "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %d of %d |\n", Subjects[subject].name,
+               name.c_str(), Format(Summarize(shown[subject]), 0).c_str(), Format(Summarize(ready[subject]), 0).c_str(),
+               Format(Summarize(painted[subject]), 0).c_str(), floor ? "1" : Times(readyRatio).c_str(),
+               floor ? "1" : Times(paintedRatio).c_str(),
+               below ? "" : controls ? "1" : Times(Ratio(ready[subject], ready[ControlsFloor])).c_str(),
+               below ? "" : controls ? "1" : Times(Ratio(painted[subject], painted[ControlsFloor])).c_str(),
+               static_cast<int>(Valid(painted[subject]).size()), runs);
+        if (subject != Switcher || !IsGoalDesktop(plan, StartupGoalWindows))
             continue;
-        }
-        std::fprintf(stderr, "bench: start-up with %d fixture windows\n", plan.windows);
-        if (plan.windows >= 1000)
-            std::fprintf(stderr, "bench: Wine's taskmgr.exe, the peer, faults as it closes beside thousands of windows: "
-                                 "the \"Unhandled page fault\" lines that follow are its own\n");
-        std::vector<double> shown[SubjectCount], ready[SubjectCount];
-        int runs = Runs(plan.runs);
-        for (int run = -1; run < runs; run++) {   // run -1 warms the caches and is not counted
-            for (int i = 0; i < SubjectCount; i++) {
-                Subject subject = order[(i + run + 1) % SubjectCount];   // rotated, so none always goes first
-                Process process;
-                HWND window;
-                Start start = StartAndWatch(subject, process, window);
-                // Closed as a user closes it: ended outright, the peer leaves the desktop busy for the
-                // next starts, which then take three times as long.
-                End(process, window);
-                if (run < 0)
-                    continue;
-                // Keep the runs paired: a missing moment stays as 0 and drops out of ratios and summaries.
-                shown[subject].push_back(start.shownMs > 0 ? start.shownMs : 0);
-                ready[subject].push_back(start.readyMs > 0 ? start.readyMs : 0);
-            }
-        }
-        CloseFixtures(host);
-        auto valid = [](std::vector<double> v) {
-            v.erase(std::remove(v.begin(), v.end(), 0.0), v.end());
-            return v;
-        };
-        for (Subject subject : order) {
-            Summary ratio = Summarize(Ratios(ready[subject], ready[FloorProgram]));
-            Summary listingRatio = Summarize(Ratios(ready[subject], ready[ListingFloor]));
-            int reached = static_cast<int>(valid(ready[subject]).size());
-            std::printf("| %s | %d | %s | %s | %s | %s | %d of %d |\n", Subjects[subject].name, plan.windows,
-                        Format(Summarize(valid(shown[subject])), 0).c_str(), Format(Summarize(valid(ready[subject])), 0).c_str(),
-                        subject == FloorProgram ? "1" : Format(ratio, 2, "×").c_str(),
-                        subject == ListingFloor ? "1" : Format(listingRatio, 2, "×").c_str(), reached, runs);
-            if (subject == Switcher) {
-                char text[96];
-                std::snprintf(text, sizeof text, "%.2f× at %d windows (%.2f× the listing floor)", ratio.median,
-                              plan.windows, listingRatio.median);
-                verdicts.push_back({ "start-up within 1.2× of the floor", text, !ratio.empty && ratio.median <= StartupGoal });
-                Summary peer = Summarize(valid(ready[Peer]));
-                Summary own = Summarize(valid(ready[Switcher]));
-                std::snprintf(text, sizeof text, "%.0f ms against %s at %d windows", own.median,
-                              peer.empty ? "never ready" : (std::to_string(static_cast<int>(peer.median)) + " ms").c_str(),
-                              plan.windows);
-                verdicts.push_back({ "start-up ahead of the peer", text, !own.empty && (peer.empty || own.median < peer.median) });
-            }
-        }
-        std::fflush(stdout);
+        Judge("start-up, ready, at most 1.05× the styled listing floor", plan, readyRatio, StartupGoal);
+        Judge("start-up, painted, at most 1.05× the styled listing floor", plan, paintedRatio, StartupGoal);
+        Summary peer = Summarize(ready[Peer]), own = Summarize(ready[Switcher]);
+        std::string measured = std::to_string(static_cast<int>(own.median)) + " ms against " +
+                               (peer.empty ? "never ready" : std::to_string(static_cast<int>(peer.median)) + " ms");
+        verdicts.push_back({ "start-up, ready, ahead of the peer", name + " windows", measured,
+                             !own.empty && (peer.empty || own.median < peer.median) });
     }
-    std::printf("\nReady: the floor's list-view answers; the listing floor's and brindelle's lists hold items with item 0 "
-                "selected; the peer's Applications list holds items. The listing floor fills its list from the bare walk "
-                "(titles only, repainting held). Ratios pair the runs of one round.\n\n");
+    if (!baselineExe.empty())
+        AddRow(baselineStartupRows, "| %s | %s | %s | %s | %s | %s | %s | %d |\n", name.c_str(),
+               Format(Summarize(ready[Switcher]), 0).c_str(), Format(Summarize(ready[Baseline]), 0).c_str(),
+               Times(Ratio(ready[Switcher], ready[Baseline])).c_str(), Format(Summarize(painted[Switcher]), 0).c_str(),
+               Format(Summarize(painted[Baseline]), 0).c_str(), Times(Ratio(painted[Switcher], painted[Baseline])).c_str(),
+               runs);
 }
 
-static void BenchFootprint()
+static void FootprintOn(const Plan& plan)
 {
-    std::printf("## Footprint (GetProcessMemoryInfo from the driver, %d fixture windows)\n\n"
-                "| Program | Exe, KB | Private, KB, started | Peak working set, KB, started "
-                "| Private, KB, after %d refreshes | Private, KB, after %d | Peak working set, KB, after %d "
-                "| Private growth, KB, %d to %d |\n"
-                "|---|---:|---:|---:|---:|---:|---:|---:|\n",
-                FootprintWindows, FootprintWarmUp, FootprintRefreshes, FootprintRefreshes, FootprintWarmUp,
-                FootprintRefreshes);
-    Process host;
-    if (!OpenFixtures(FootprintWindows, host)) {
-        CloseFixtures(host);
-        std::printf("| could not be run | | | | | | | |\n\n");
-        return;
-    }
-    std::fprintf(stderr, "bench: footprint\n");
-    Process process;
-    HWND window;
-    if (StartAndWatch(Switcher, process, window).readyMs >= 0) {
-        Memory started = MemoryOf(process), warm;
-        double ms;
+    footprintDesktop = DesktopName(plan);
+    Say("footprint with %s fixture windows\n", footprintDesktop.c_str());
+    Running switcher;
+    if (switcher.Start(Switcher)) {
+        Memory started = MemoryOf(switcher.process), warm;
         int done = 0;
-        for (int i = 0; i < FootprintRefreshes && TimedRefresh(window, ms); i++)
+        for (int i = 0; i < FootprintRefreshes && TimedRefresh(switcher.window, switcher.list).paintedMs; i++)
             if (++done == FootprintWarmUp)
-                warm = MemoryOf(process);
-        Memory after = MemoryOf(process);
+                warm = MemoryOf(switcher.process);
+        Memory after = MemoryOf(switcher.process);
         // The first refreshes may settle the heap; growth that goes on after them is what would be a leak.
         double growth = after.privateKb - warm.privateKb;
-        std::printf("| brindelle.exe | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %+.0f |\n", FileKb(switcherExe),
-                    started.privateKb, started.peakWorkingSetKb, warm.privateKb, after.privateKb, after.peakWorkingSetKb,
-                    growth);
-        char text[128];
+        AddRow(footprintRows, "| brindelle.exe | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %+.0f |\n", FileKb(switcherExe),
+               started.privateKb, started.peakWorkingSetKb, warm.privateKb, after.privateKb, after.peakWorkingSetKb, growth);
+        char text[160];
         std::snprintf(text, sizeof text, "%+.0f KB private from refresh %d to %d (%+.0f KB from start-up), peak working set %+.0f KB",
                       growth, FootprintWarmUp, done, after.privateKb - started.privateKb,
                       after.peakWorkingSetKb - started.peakWorkingSetKb);
-        verdicts.push_back({ "no growth over 1,000 refreshes", text, done == FootprintRefreshes && growth <= 0 });
+        verdicts.push_back({ "no growth over 1,000 refreshes", footprintDesktop + " windows", text,
+                             done == FootprintRefreshes && growth <= 0 });
     }
-    End(process, window);
-    if (StartAndWatch(FloorProgram, process, window).readyMs >= 0) {
-        Memory started = MemoryOf(process);
-        std::printf("| floor (bare window + list-view) | %.0f | %.0f | %.0f | | | | |\n", FileKb(floorExe), started.privateKb,
-                    started.peakWorkingSetKb);
+    switcher.Stop();
+    for (Subject floor : { StyledFloor, BareFloor }) {
+        Running running;
+        if (running.Start(floor)) {
+            Memory started = MemoryOf(running.process);
+            AddRow(footprintRows, "| %s | %.0f | %.0f | %.0f | | | | |\n", Subjects[floor].name, FileKb(floorExe),
+                   started.privateKb, started.peakWorkingSetKb);
+        }
+        running.Stop();
     }
-    End(process, window);
-    CloseFixtures(host);
-    std::printf("\nPrivate: Wine's count of the process's own (anonymous) memory. Growth is counted from refresh %d on, "
-                "after the heap has settled.\n\n", FootprintWarmUp);
+}
+
+static void RunPlans()
+{
+    for (const auto& plan : Plans) {
+        Process host;
+        if (!OpenFixtures(plan, host)) {
+            CloseFixtures(host);
+            std::string name = DesktopName(plan);
+            if (plan.refreshRuns)
+                AddRow(refreshRows, "| %s | — | — | could not be run | | | | | | |\n", name.c_str());
+            if (plan.startupRuns)
+                AddRow(startupRows, "| could not be run | %s | | | | | | | | |\n", name.c_str());
+            continue;
+        }
+        if (plan.refreshRuns)
+            RefreshOn(plan);
+        if (plan.refreshRuns && !baselineExe.empty())
+            RefreshAgainstBaselineOn(plan);
+        if (plan.startupRuns)
+            StartupOn(plan);
+        if (plan.footprint)
+            FootprintOn(plan);
+        CloseFixtures(host);
+    }
+}
+
+static void PrintReport()
+{
+    std::printf("# Brindelle benchmarks\n\nWalk of the floors and of the walks timed beside the refresh: %s.\n\n",
+                WalkName());
+    std::printf("## Refresh: items in, beside walks of the same windows\n\n"
+                "| Fixture windows | Walked | Listed | Refresh, ms | Refresh, µs/window | Bare walk, ms "
+                "| Styled walk, ms | Refresh ÷ bare walk | Refresh ÷ styled walk | Runs |\n"
+                "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n%s\n"
+                "Refresh: from sending the refresh command to its answer, the list rebuilt. Bare walk: %s, on each "
+                "window. Styled walk: the same with GetWindowLongA for both styles, the least the filter needs on a "
+                "desktop of shown windows (beside hidden ones a program needs less: the extended style only where the "
+                "style can pass). µs/window divides the median by the windows walked. Each ratio pairs a refresh with "
+                "the walks of its round.\n\n",
+                refreshRows.c_str(), WalkName());
+    std::printf("## Refresh: painted, beside the styled listing floor's refresh\n\n"
+                "| Fixture windows | Refresh painted, ms | Floor's refresh, items in, ms | Floor's refresh painted, ms "
+                "| Items in ÷ floor's | Painted ÷ floor's painted | Painted ÷ styled walk | Floor lists as brindelle |\n"
+                "|---|---:|---:|---:|---:|---:|---:|---|\n%s\n"
+                "Painted: after the answer, the list has nothing left to paint and has then answered a message, so its "
+                "paint has ended. The styled listing floor runs beside brindelle.exe and is refreshed in the same rounds; "
+                "the last column compares the two lists item by item (text and handle), leaving out each one's entry "
+                "for the other's window.\n\n",
+                paintedRows.c_str());
+    if (!baselineExe.empty())
+        std::printf("## Refresh: this exe against the baseline exe\n\n"
+                    "| Fixture windows | Listed | Listed, baseline | Items in, ms | Items in, ms, baseline "
+                    "| Items in ÷ baseline's | Painted, ms | Painted, ms, baseline | Painted ÷ baseline's | Runs |\n"
+                    "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n%s\n"
+                    "This exe: %s. Baseline: %s. Each ratio pairs the two refreshes of one round.\n\n",
+                    baselineRefreshRows.c_str(), switcherExe.c_str(), baselineExe.c_str());
+    std::printf("## Start-up: from CreateProcess to the window shown, its list ready and painted\n\n"
+                "| Program | Fixture windows | Shown, ms | Ready, ms | Painted, ms | Ready ÷ styled floor's "
+                "| Painted ÷ styled floor's | Ready ÷ five-control floor's | Painted ÷ five-control floor's | Runs |\n"
+                "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|\n%s\n"
+                "Ready: the bare floor's list-view answers; the other floors' and brindelle's lists hold items with "
+                "item 0 selected; the peer's Applications list holds items. Painted: then the list has nothing left to "
+                "paint and has answered a message. The styled listing floor is the least a correct listing does: "
+                "brindelle's window and list-view, the title and both styles of every window, the default filter, the "
+                "labels with their state words, each item's handle, item 0 selected, repainting held while it fills "
+                "(beside hidden windows a program needs less: the extended style only where the style can pass). The "
+                "five-control floor adds what brindelle's window must hold besides: the rich-edit text page, its "
+                "library loaded first and the page hidden, and the three buttons. The bare and titles floors are below "
+                "what any correct program can do: the one lists nothing, the other every title unfiltered. Ratios pair "
+                "the runs of one round.\n\n",
+                startupRows.c_str());
+    if (!baselineExe.empty())
+        std::printf("## Start-up: this exe against the baseline exe\n\n"
+                    "| Fixture windows | Ready, ms | Ready, ms, baseline | Ready ÷ baseline's | Painted, ms "
+                    "| Painted, ms, baseline | Painted ÷ baseline's | Runs |\n"
+                    "|---|---:|---:|---:|---:|---:|---:|---:|\n%s\n"
+                    "From the start-up rounds above, in which the baseline takes its turn.\n\n",
+                    baselineStartupRows.c_str());
+    std::printf("## Footprint (GetProcessMemoryInfo from the driver)\n\n"
+                "| Program | Exe, KB | Private, KB, started | Peak working set, KB, started "
+                "| Private, KB, after %d refreshes | Private, KB, after %d | Peak working set, KB, after %d "
+                "| Private growth, KB, %d to %d |\n"
+                "|---|---:|---:|---:|---:|---:|---:|---:|\n%s\n"
+                "On the desktop of %s fixture windows. Private: Wine's count of the process's own (anonymous) memory. "
+                "Growth is counted from refresh %d on, after the heap has settled. Each refresh is waited for until "
+                "painted.\n\n",
+                FootprintWarmUp, FootprintRefreshes, FootprintRefreshes, FootprintWarmUp, FootprintRefreshes,
+                footprintRows.c_str(), footprintDesktop.c_str(), FootprintWarmUp);
+    // Each goal's desktops together, in the order they were run.
+    std::stable_sort(verdicts.begin(), verdicts.end(), [](const Verdict& a, const Verdict& b) { return a.goal < b.goal; });
+    std::printf("## Goals\n\n| Goal | Fixture windows | Measured | Met |\n|---|---|---|---|\n");
+    for (const auto& verdict : verdicts)
+        std::printf("| %s | %s | %s | %s |\n", verdict.goal.c_str(), verdict.desktop.c_str(), verdict.measured.c_str(),
+                    verdict.met ? "yes" : "no");
+    std::printf("\n");
 }
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_driver SWITCHER_EXE [quick] [--baseline=EXE]\n");
+        std::fprintf(stderr, "usage: bench_driver SWITCHER_EXE [quick] [--baseline=EXE] [--walk=snapshot]\n");
         return 2;
     }
     switcherExe = argv[1];
@@ -612,23 +877,18 @@ int main(int argc, char** argv)
             quick = true;
         else if (!std::strncmp(argv[i], "--baseline=", 11))
             baselineExe = argv[i] + 11;
+        else if (!std::strcmp(argv[i], "--walk=snapshot"))
+            snapshotWalk = true;
     }
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, sizeof self);
     benchDir = self;
     benchDir.erase(benchDir.find_last_of("\\/") + 1);
-    floorExe = benchDir + "bare_window.exe";
+    floorExe = benchDir + "bench_floor.exe";
     hostExe = benchDir + "..\\window_host.exe";
-
-    std::printf("# Brindelle benchmarks\n\n");
-    BenchRefresh();
-    if (!baselineExe.empty())
-        BenchRefreshAgainstBaseline();
-    BenchStartup();
-    BenchFootprint();
-    std::printf("## Goals\n\n| Goal | Measured | Met |\n|---|---|---|\n");
-    for (const auto& verdict : verdicts)
-        std::printf("| %s | %s | %s |\n", verdict.goal.c_str(), verdict.measured.c_str(), verdict.met ? "yes" : "no");
-    std::printf("\n");
+    Say("walk: %s\n", WalkName());
+    Say("Wine's taskmgr.exe, the peer, faults now and then as it closes: the \"Unhandled page fault\" lines are its own\n");
+    RunPlans();
+    PrintReport();
     return 0;
 }

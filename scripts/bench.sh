@@ -2,12 +2,13 @@
 # Runs the benchmarks (bench/) on the real brindelle.exe under Wine, on a private Xvfb display and in a
 # Wine prefix of their own, prints the markdown result and keeps it in build/bench/results.md.
 #
-#   scripts/bench.sh           the full run (about 3 minutes on a busy 2-core machine)
+#   scripts/bench.sh           the full run (about 10 minutes on 15 cores, 1.5 of them opening 5,000 windows)
 #   scripts/bench.sh quick     few runs of each, to try the harness itself; the figures are rough
 #
 # Environment: BENCH_TIMEOUT seconds for the driver (default 5400); BENCH_BASELINE, another build of
-# brindelle.exe (say the one before a change; absolute, or from the work tree), whose refresh is then
-# timed against this one's.
+# brindelle.exe (say the one before a change; absolute, or from the work tree), whose refresh and start-up
+# are then timed against this one's; BENCH_WALK=snapshot, the floors and the timed walks take the windows
+# from one EnumWindows with titles by GetWindowTextW (default: the GetWindow chain, GetWindowTextA).
 # Progress goes to stderr.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,8 +18,15 @@ mode=
 case "${1:-}" in
   "") ;;
   quick|--quick) mode=quick ;;
-  -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "usage: scripts/bench.sh [quick]" >&2; exit 2 ;;
+esac
+
+walk=()
+case "${BENCH_WALK:-chain}" in
+  chain) ;;
+  snapshot) walk=(--walk=snapshot) ;;
+  *) echo "bench.sh: BENCH_WALK is chain or snapshot, not ${BENCH_WALK}" >&2; exit 2 ;;
 esac
 
 build=build/bench
@@ -31,7 +39,7 @@ bash scripts/install-deps.sh
 log "building in $build"
 cmake -S . -B "$build" --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target brindelle bench_driver window_host bare_window >/dev/null
+cmake --build "$build" -j2 --target brindelle bench_driver window_host bench_floor >/dev/null
 
 export WINEPREFIX=$root/build/wineprefix-bench
 # The same code page as the tests: Wine takes it from the C locale.
@@ -63,7 +71,7 @@ baseline=()
 [ -z "${BENCH_BASELINE:-}" ] || baseline=("--baseline=$(winepath -w "$(realpath "$BENCH_BASELINE")" 2>/dev/null)")
 log "running the benchmarks${mode:+ ($mode)}"
 rc=0
-timeout -k 10 "${BENCH_TIMEOUT:-5400}" wine "$build/bench/bench_driver.exe" "$exe" $mode "${baseline[@]}" </dev/null >"$out" || rc=$?
+timeout -k 10 "${BENCH_TIMEOUT:-5400}" wine "$build/bench/bench_driver.exe" "$exe" $mode "${baseline[@]}" "${walk[@]}" </dev/null >"$out" || rc=$?
 took=$(( $(date +%s) - began ))
 {
   tr -d '\r' <"$out"

@@ -1,10 +1,13 @@
 // A process of top-level windows for the end-to-end cases and the benchmarks, which then read windows of
 // another process, as on a real desktop. Ends when it is ended.
-//   window_host many N [EVENT]    N alike windows in one place, counted in memory the driver shares
-//   window_host mixed N [EVENT]   N windows of mixed styles spread over the desktop
-//   window_host churn             creates, retitles, reorders and destroys windows as fast as it can
-//   window_host reparent          moves a window into a container of child buttons and out again, on end
-// With EVENT, the named event is set once all N windows are shown.
+//   window_host many N [EVENT]              N alike windows in one place, counted in memory the driver shares
+//   window_host mixed N [EVENT] [hidden=H]  N windows of mixed styles spread over the desktop, and H hidden
+//                                           ones spread evenly between them in the Z order, as programs
+//                                           keep hidden windows beside their shown ones
+//   window_host churn                       creates, retitles, reorders and destroys windows as fast as it can
+//   window_host reparent                    moves a window into a container of child buttons and out again,
+//                                           on end
+// With EVENT, the named event is set once all windows are open.
 #include <windows.h>
 
 #include <cstdio>
@@ -57,8 +60,26 @@ static const WindowKind Mixed[] = {
     { "viewer",     WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,      0,                   SW_SHOWNOACTIVATE },
 };
 
+// Hidden: never shown, cycled through; none passes a filter that asks for visible windows.
+static const WindowKind Hidden[] = {
+    /* kind         style                                          ex style             show */
+    { "frame",      WS_OVERLAPPEDWINDOW,                           0,                   SW_HIDE },
+    { "helper",     WS_POPUP,                                      0,                   SW_HIDE },
+    { "",           WS_POPUP,                                      0,                   SW_HIDE },
+    { "tip",        WS_POPUP | WS_BORDER,                          WS_EX_TOOLWINDOW,    SW_HIDE },
+};
+
+static HWND OpenWindow(const WindowKind& kind, const char* title, int x, int y)
+{
+    HWND window = CreateWindowExA(kind.exStyle, HostClass, title, kind.style, x, y, 160, 60, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    if (window && kind.show != SW_HIDE)
+        ShowWindow(window, kind.show);
+    return window;
+}
+
 template <size_t N>
-static int Open(const WindowKind (&kinds)[N], int count, const char* readyEvent)
+static int Open(const WindowKind (&kinds)[N], int count, const char* readyEvent, int hidden)
 {
     static LONG unshared;   // when the driver shares no count
     LONG* opened = &unshared;
@@ -66,6 +87,7 @@ static int Open(const WindowKind (&kinds)[N], int count, const char* readyEvent)
         if (void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(LONG)))
             opened = static_cast<LONG*>(view);
     bool alike = N == 1;
+    int made = 0;   // hidden windows opened
     for (int i = 0; i < count; i++) {
         const WindowKind& kind = kinds[i % N];
         char title[64];
@@ -75,14 +97,24 @@ static int Open(const WindowKind (&kinds)[N], int count, const char* readyEvent)
             std::snprintf(title, sizeof title, "Fixture %05d - %s", i, kind.kind);
         // Mixed ones are small and spread over the 1024x768 desktop, so they overlap only a little.
         int x = alike ? 20 : (i * 37) % 860, y = alike ? 20 : (i * 53) % 680;
-        HWND window = CreateWindowExA(kind.exStyle, HostClass, title, kind.style, x, y, 160, 60, nullptr, nullptr,
-                                      GetModuleHandleA(nullptr), nullptr);
-        if (!window) {
+        if (!OpenWindow(kind, title, x, y)) {
             std::fprintf(stderr, "window_host: window %d could not be created (error %lu)\n", i, GetLastError());
             return 1;
         }
-        ShowWindow(window, kind.show);
         InterlockedExchange(opened, i + 1);
+        // Each window opens above those before it: hidden ones opened in between lie between in the Z order.
+        for (int due = static_cast<int>(static_cast<long long>(hidden) * (i + 1) / count); made < due; made++) {
+            const WindowKind& other = Hidden[made % (sizeof Hidden / sizeof Hidden[0])];
+            if (*other.kind)
+                std::snprintf(title, sizeof title, "Hidden %05d - %s", made, other.kind);
+            else
+                title[0] = '\0';
+            if (!OpenWindow(other, title, x, y)) {
+                std::fprintf(stderr, "window_host: hidden window %d could not be created (error %lu)\n", made,
+                             GetLastError());
+                return 1;
+            }
+        }
         if (i % 64 == 0)
             PumpMessages();
     }
@@ -174,11 +206,18 @@ int main(int argc, char** argv)
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = HostClass;
     RegisterClassA(&windowClass);
-    const char* readyEvent = argc == 4 ? argv[3] : nullptr;
+    const char* readyEvent = nullptr;
+    int hidden = 0;
+    for (int i = 3; i < argc; i++) {
+        if (!std::strncmp(argv[i], "hidden=", 7))
+            hidden = std::atoi(argv[i] + 7);
+        else
+            readyEvent = argv[i];
+    }
     if ((argc == 3 || argc == 4) && !std::strcmp(argv[1], "many"))
-        return Open(Alike, std::atoi(argv[2]), readyEvent);
-    if ((argc == 3 || argc == 4) && !std::strcmp(argv[1], "mixed"))
-        return Open(Mixed, std::atoi(argv[2]), readyEvent);
+        return Open(Alike, std::atoi(argv[2]), readyEvent, 0);
+    if (argc >= 3 && argc <= 5 && !std::strcmp(argv[1], "mixed"))
+        return Open(Mixed, std::atoi(argv[2]), readyEvent, hidden);
     if (argc == 2 && !std::strcmp(argv[1], "churn")) {
         Churn();
         return 0;
@@ -187,7 +226,7 @@ int main(int argc, char** argv)
         Reparent();
         return 0;
     }
-    std::fprintf(stderr, "usage: window_host many N [EVENT] | window_host mixed N [EVENT] | window_host churn | "
-                         "window_host reparent\n");
+    std::fprintf(stderr, "usage: window_host many N [EVENT] | window_host mixed N [EVENT] [hidden=H] | "
+                         "window_host churn | window_host reparent\n");
     return 2;
 }

@@ -6,6 +6,7 @@
 #include <vssym32.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -29,9 +30,6 @@ static HWND mainWindow;
 static HMENU popupMenu;
 static HACCEL shortcutTable;
 static const char* richEditClass = RICHEDIT_CLASSA;
-
-static HWND Control(int control) { return mainWindow ? GetDlgItem(mainWindow, control) : nullptr; }
-static HWND List() { return Control(ListControl); }
 
 // The theme calls, from uxtheme.dll, which is loaded rather than imported: the exe still starts where it
 // is missing, and none of them is made unless all four were found.
@@ -217,6 +215,13 @@ static const struct {
     { CancelButton,       "Button",        ButtonStyle,                                            0,                440, 365, 150, 25 },
 };
 
+// Each control's window by its number, kept from its creation to the window's end: under Wine every
+// GetDlgItem is a round trip to the window manager, and the list is reached once per item on each refresh.
+static const int ControlSlots = sizeof ControlTable / sizeof ControlTable[0] + 1;   // numbers start at 1
+static HWND controls[ControlSlots];
+static HWND Control(int control) { return control > 0 && control < ControlSlots ? controls[control] : nullptr; }
+static HWND List() { return controls[ListControl]; }
+
 static void SetUpList(HWND list, const std::string& heading)
 {
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_DOUBLEBUFFER);
@@ -252,6 +257,7 @@ bool UiCreateControls(const std::string& listHeading, const std::string& switchC
                                        Scaled(row.width), Scaled(row.height), mainWindow,
                                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(row.id)), GetModuleHandleA(nullptr),
                                        nullptr);
+        controls[row.id] = control;
         if (!control) {
             created = false;
             continue;
@@ -279,7 +285,10 @@ bool UiControlTakesTab(int control)
 int UiFocusedControl()
 {
     HWND focus = GetFocus();
-    return focus && mainWindow && GetParent(focus) == mainWindow ? GetDlgCtrlID(focus) : 0;
+    for (int control = 1; focus && control < ControlSlots; control++)
+        if (controls[control] == focus)
+            return control;
+    return 0;
 }
 
 // ---- list control ----
@@ -519,6 +528,7 @@ void UiReleaseUserInterface()
         DestroyMenu(popupMenu);
     UnregisterClassA(MainWindowClass, GetModuleHandleA(nullptr));
     mainWindow = nullptr;
+    std::fill(std::begin(controls), std::end(controls), nullptr);
     shortcutTable = nullptr;
     popupMenu = nullptr;
 }

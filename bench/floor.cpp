@@ -1,0 +1,238 @@
+// The benchmark's floors: programs of the switcher's kind that do the least, with none of its code. Each
+// opens the switcher's main window (class style, size, place, DPI scaling) with its list-view (control 1:
+// styles, double buffering, font, heading), focuses the list and pumps messages until it is closed.
+// They differ in what they list, at start and again on any WM_COMMAND that no control sent:
+//   bench_floor bare [snapshot]     nothing: the list stays empty
+//   bench_floor titles [snapshot]   every non-empty title as read, with its window's handle, item 0
+//                                   selected: no filter and no label, so below what a correct listing does
+//   bench_floor styled [snapshot]   a correct listing with the default filter: the title, style and
+//                                   extended style of every window; listed when visible, not a tool window
+//                                   and titled other than this window; labels trimmed of spaces and
+//                                   followed by the state word; each item carries its window's handle;
+//                                   item 0 selected and focused
+// The walk: the GetWindow chain from FindWindowA with titles by GetWindowTextA, or with `snapshot` one
+// EnumWindows with titles by GetWindowTextW. Items go in as the walk meets them, repainting held.
+// With `controls` the window also holds the switcher's four other controls, created after the list as it
+// creates them: the rich-edit text page (its library loaded first, the page then hidden and disabled, as
+// on the list page) and three push buttons.
+#include <windows.h>
+#include <commctrl.h>
+#include <richedit.h>
+
+enum Listing { ListNothing, ListTitles, ListStyled };
+static Listing listing;
+static bool snapshot, allControls;
+static HWND list;
+static int dpi = 96;
+
+static const wchar_t OwnTitleW[] = L"Brindelle floor";
+static const char OwnTitleA[] = "Brindelle floor";
+static const wchar_t MaximizedW[] = L" - Maximis\u00E9", MinimizedW[] = L" - R\u00E9duit";
+static const char MaximizedA[] = " - Maximis\xE9", MinimizedA[] = " - R\xE9" "duit";   // Windows-1252
+
+static int items;   // inserted so far in this listing
+
+static int ReadTitle(HWND window, char* title, int count) { return GetWindowTextA(window, title, count); }
+static int ReadTitle(HWND window, wchar_t* title, int count) { return GetWindowTextW(window, title, count); }
+
+template <typename Item, typename Char>
+static void InsertItem(UINT message, Char* text, HWND window)
+{
+    Item item = {};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = items++;
+    item.pszText = text;
+    item.lParam = reinterpret_cast<LPARAM>(window);
+    SendMessageA(list, message, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+static void Insert(char* text, HWND window) { InsertItem<LVITEMA>(LVM_INSERTITEMA, text, window); }
+static void Insert(wchar_t* text, HWND window) { InsertItem<LVITEMW>(LVM_INSERTITEMW, text, window); }
+
+template <typename Char>
+static bool Same(const Char* a, const Char* b)
+{
+    while (*a && *a == *b)
+        a++, b++;
+    return *a == *b;
+}
+
+template <typename Char>
+static void Append(Char* to, const Char* from)
+{
+    while (*from)
+        *to++ = *from++;
+    *to = 0;
+}
+
+template <typename Char>
+static void ListWindow(HWND window, const Char* ownTitle, const Char* maximized, const Char* minimized)
+{
+    Char title[256 + 16];   // a title of at most 255 characters, then the state word
+    if (listing == ListTitles) {
+        if (ReadTitle(window, title, 256) > 0)
+            Insert(title, window);
+        return;
+    }
+    LONG style = GetWindowLongA(window, GWL_STYLE), exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+    int length = ReadTitle(window, title, 256);
+    if (!(style & WS_VISIBLE) || (exStyle & WS_EX_TOOLWINDOW) || length <= 0 || Same<Char>(title, ownTitle))
+        return;
+    int first = 0;
+    while (first < length && title[first] == ' ')
+        first++;
+    while (length > first && title[length - 1] == ' ')
+        length--;
+    title[length] = 0;
+    if (style & WS_MAXIMIZE)
+        Append(title + length, maximized);
+    else if (style & WS_MINIMIZE)
+        Append(title + length, minimized);
+    Insert(title + first, window);
+}
+
+static void ListOne(HWND window)
+{
+    if (snapshot)
+        ListWindow<wchar_t>(window, OwnTitleW, MaximizedW, MinimizedW);
+    else
+        ListWindow<char>(window, OwnTitleA, MaximizedA, MinimizedA);
+}
+
+static BOOL CALLBACK ListEnumerated(HWND window, LPARAM)
+{
+    ListOne(window);
+    return TRUE;
+}
+
+// Repainting comes back while the list is marked hidden, so that the list-view does not draw its scroll
+// bar at once (about 20 ms under Wine); the list is then shown and invalidated whole, and paints once.
+static void List()
+{
+    if (listing == ListNothing)
+        return;
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    items = 0;
+    if (snapshot)
+        EnumWindows(ListEnumerated, 0);
+    else
+        for (HWND window = FindWindowA(nullptr, nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+            ListOne(window);
+    DefWindowProcA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    DefWindowProcA(list, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    LVITEMA state = {};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+}
+
+// A command that no control sent lists again, as the switcher's refresh does.
+static LRESULT OnFloorCommand(LPARAM control)
+{
+    if (!control)
+        List();
+    return 0;
+}
+
+static LRESULT OnFloorDestroy()
+{
+    PostQuitMessage(0);
+    return 0;
+}
+
+static LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND: return OnFloorCommand(lParam);
+    case WM_DESTROY: return OnFloorDestroy();
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static int Scaled(int pixels) { return MulDiv(pixels, dpi, 96); }
+
+// A visible child of the main window in the stock GUI font, placed in pixels at 96 DPI.
+static HWND Child(HWND parent, int id, const char* className, DWORD exStyle, DWORD style, int x, int y, int width,
+                  int height)
+{
+    HWND child = CreateWindowExA(exStyle, className, "", WS_CHILD | WS_VISIBLE | style, Scaled(x), Scaled(y),
+                                 Scaled(width), Scaled(height), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                 GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    return child;
+}
+
+static bool Is(const char* a, const char* b) { return Same<char>(a, b); }
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; i++) {
+        if (Is(argv[i], "titles"))
+            listing = ListTitles;
+        else if (Is(argv[i], "styled"))
+            listing = ListStyled;
+        else if (Is(argv[i], "snapshot"))
+            snapshot = true;
+        else if (Is(argv[i], "controls"))
+            allControls = true;
+    }
+    INITCOMMONCONTROLSEX classes = { sizeof classes, ICC_LISTVIEW_CLASSES };
+    InitCommonControlsEx(&classes);
+    if (allControls)
+        LoadLibraryA("RICHED20.DLL");
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = FloorProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = "BrindelleBenchFloor";
+    RegisterClassA(&windowClass);
+
+    HDC screen = GetDC(nullptr);
+    dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const DWORD style = WS_CAPTION | WS_SYSMENU;
+    RECT frame = { 0, 0, Scaled(600), Scaled(400) };
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    width = width < screenWidth ? width : screenWidth;
+    height = height < screenHeight ? height : screenHeight;
+    HWND window = CreateWindowExA(0, windowClass.lpszClassName, OwnTitleA, style, (screenWidth - width) / 2,
+                                  (screenHeight - height) / 2, width, height, nullptr, nullptr, instance, nullptr);
+    ShowWindow(window, SW_SHOWNORMAL);
+    list = Child(window, 1, WC_LISTVIEWA, WS_EX_CLIENTEDGE,
+                 WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHAREIMAGELISTS, 10, 10, 580, 345);
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_DOUBLEBUFFER);
+    char heading[] = "Nom de la fen\xEA" "tre";
+    LVCOLUMNA column = {};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = Scaled(572);
+    column.pszText = heading;
+    SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    if (allControls) {
+        HWND page = Child(window, 2, RICHEDIT_CLASSA, WS_EX_CLIENTEDGE, WS_VSCROLL | WS_HSCROLL | WS_TABSTOP |
+                          ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN, 10, 10, 580, 345);
+        SendMessageA(page, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
+        const DWORD button = WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
+        Child(window, 3, "Button", 0, button, 10, 365, 150, 25);
+        Child(window, 4, "Button", 0, button, 235, 365, 150, 25);
+        Child(window, 5, "Button", 0, button, 440, 365, 150, 25);
+        EnableWindow(page, FALSE);
+        ShowWindow(page, SW_HIDE);
+    }
+    List();
+    SetFocus(list);
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return 0;
+}
