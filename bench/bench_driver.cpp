@@ -35,27 +35,30 @@ static const int PeerApplicationsList = 1016;
 // reading the extended style only where the style can pass is worth.
 static const int HiddenBeside = 300;
 
-/* shown windows, hidden beside them, refresh rounds, start-up rounds, footprint (0: not on this desktop) */
+/* shown windows, hidden beside them, refresh rounds, start-up rounds, typing rounds, footprint (0: not on this desktop) */
 static const struct Plan {
-    int windows, hidden, refreshRuns, startupRuns;
+    int windows, hidden, refreshRuns, startupRuns, typingRuns;
     bool footprint;
 } Plans[] = {
-    { 20,   0,            0,  9, false },
-    { 20,   HiddenBeside, 0,  9, false },
-    { 100,  0,            21, 0, true },
-    { 100,  HiddenBeside, 21, 0, false },
-    { 300,  0,            0,  9, false },
-    { 1000, 0,            11, 0, false },
-    { 1000, HiddenBeside, 11, 0, false },
-    { 2000, 0,            0,  7, false },
-    { 2000, HiddenBeside, 0,  7, false },
-    { 5000, 0,            9,  5, false },
+    { 20,   0,            0,  9, 0,  false },
+    { 20,   HiddenBeside, 0,  9, 0,  false },
+    { 100,  0,            21, 0, 21, true },
+    { 100,  HiddenBeside, 21, 0, 0,  false },
+    { 300,  0,            0,  9, 0,  false },
+    { 1000, 0,            11, 0, 0,  false },
+    { 1000, HiddenBeside, 11, 0, 0,  false },
+    { 2000, 0,            0,  7, 11, false },
+    { 2000, HiddenBeside, 0,  7, 0,  false },
+    { 5000, 0,            9,  5, 0,  false },
 };
 static const int FootprintWarmUp = 100, FootprintRefreshes = 1000;
 // The project's goals, printed beside what was measured; each is judged on the desktops without hidden
 // windows, where the floors read no more than a correct program must.
 static const double RefreshGoal = 1.1, StartupGoal = 1.05;
 static const int RefreshGoalWindows[] = { 1000, 5000 }, StartupGoalWindows[] = { 20, 2000 };
+// A key that leaves one window narrows the list within one frame at 60 Hz.
+static const double TypingGoalMs = 16.0;
+static const int TypingGoalWindows[] = { 2000 };
 
 static const DWORD ReadyTimeoutMs = 30000;
 static const char FixturesReadyEvent[] = "BrindelleBenchFixturesReady";
@@ -513,7 +516,8 @@ static double FileKb(const std::string& path)
 
 // The tables' rows, gathered desktop by desktop (opening thousands of windows takes a minute, so each
 // desktop is opened once for every benchmark that uses it) and printed at the end.
-static std::string refreshRows, paintedRows, baselineRefreshRows, startupRows, baselineStartupRows, footprintRows;
+static std::string refreshRows, paintedRows, baselineRefreshRows, startupRows, baselineStartupRows, typingRows,
+    footprintRows;
 static std::string footprintDesktop = "no";
 
 static void AddRow(std::string& table, const char* format, ...)
@@ -537,6 +541,12 @@ static void Judge(const std::string& goal, const Plan& plan, const Summary& rati
 {
     bool met = !ratio.empty && std::lround(ratio.median * 100) <= std::lround(most * 100);
     verdicts.push_back({ goal, DesktopName(plan) + " windows", Times(ratio), met });
+}
+
+static void JudgeMs(const std::string& goal, const Plan& plan, const Summary& ms, double most)
+{
+    bool met = !ms.empty && std::lround(ms.median * 10) <= std::lround(most * 10);
+    verdicts.push_back({ goal, DesktopName(plan) + " windows", Format(ms, 1, " ms"), met });
 }
 
 template <size_t N>
@@ -769,6 +779,94 @@ static void FootprintOn(const Plan& plan)
     }
 }
 
+// ---- typing: a key narrows the list to the windows whose labels hold what was typed ----
+
+// The one title on the bench desktop with a q in it (the fixtures are "Fixture 00042 - document" and the
+// like), in a window of the driver's own: the key q leaves it alone in the list.
+static const wchar_t TypingTargetTitle[] = L"Typing target q";
+
+// Typed as the toolkit hands it over: WM_CHAR to the list, taken from the switcher's queue. Answered
+// twice, since a message sent while the character still waits in the queue may be answered before it:
+// the second answer comes only once the character has been handled. Painted as a refresh is.
+static Refresh TimedKey(HWND list, wchar_t unit)
+{
+    Refresh key;
+    double begin = NowMs();
+    if (!PostMessageW(list, WM_CHAR, unit, 0) || Ask(list, WM_NULL, 0, 0) < 0 || Ask(list, WM_NULL, 0, 0) < 0)
+        return key;
+    key.itemsMs = NowMs() - begin;
+    if (WaitPainted(list, begin))
+        key.paintedMs = NowMs() - begin;
+    return key;
+}
+
+// Each round times, in rotated order, a refresh, the key q (one window found) and a space (every
+// window found), each key taken back by a Backspace, untimed, before the next turn.
+static void TypingOn(const Plan& plan)
+{
+    std::string name = DesktopName(plan);
+    HWND target = CreateWindowExW(0, L"STATIC", TypingTargetTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 200,
+                                  100, nullptr, nullptr, nullptr, nullptr);
+    Running switcher;
+    if (!target || !switcher.Start(Switcher)) {
+        switcher.Stop();
+        if (target)
+            DestroyWindow(target);
+        AddRow(typingRows, "| %s | could not be run | | | | | | |\n", name.c_str());
+        return;
+    }
+    Say("typing with %s fixture windows\n", name.c_str());
+    LRESULT listed = Ask(switcher.list, LVM_GETITEMCOUNT, 0, 0);
+    TimedRefresh(switcher.window, switcher.list);
+    TimedKey(switcher.list, L'q');
+    LRESULT found = Ask(switcher.list, LVM_GETITEMCOUNT, 0, 0);
+    TimedKey(switcher.list, L'\b');
+    std::vector<double> one, onePainted, all, allPainted, refresh, refreshPainted;
+    int runs = Runs(plan.typingRuns);
+    for (int run = 0; run < runs; run++) {
+        double round[6] = {};   // a run that fails stays 0, so that the rounds stay paired
+        for (int turn = 0; turn < 3; turn++) {
+            Refresh timed;
+            switch ((turn + run) % 3) {
+            case 0:
+                timed = TimedRefresh(switcher.window, switcher.list);
+                round[0] = timed.itemsMs;
+                round[1] = timed.paintedMs;
+                break;
+            case 1:
+                timed = TimedKey(switcher.list, L'q');
+                round[2] = timed.itemsMs;
+                round[3] = timed.paintedMs;
+                TimedKey(switcher.list, L'\b');
+                break;
+            case 2:
+                timed = TimedKey(switcher.list, L' ');
+                round[4] = timed.itemsMs;
+                round[5] = timed.paintedMs;
+                TimedKey(switcher.list, L'\b');
+                break;
+            }
+        }
+        refresh.push_back(round[0]);
+        refreshPainted.push_back(round[1]);
+        one.push_back(round[2]);
+        onePainted.push_back(round[3]);
+        all.push_back(round[4]);
+        allPainted.push_back(round[5]);
+    }
+    switcher.Stop();
+    DestroyWindow(target);
+
+    Summary onePaintedMs = Summarize(onePainted);
+    AddRow(typingRows, "| %s | %ld, %ld found by q | %s | %s | %s | %s | %s | %s | %s | %d |\n", name.c_str(),
+           static_cast<long>(listed), static_cast<long>(found), Format(Summarize(one), 1).c_str(),
+           Format(onePaintedMs, 1).c_str(), Format(Summarize(all), 1).c_str(), Format(Summarize(allPainted), 1).c_str(),
+           Format(Summarize(refreshPainted), 1).c_str(), Times(Ratio(onePainted, refreshPainted)).c_str(),
+           Times(Ratio(allPainted, refreshPainted)).c_str(), runs);
+    if (IsGoalDesktop(plan, TypingGoalWindows))
+        JudgeMs("typing, one window found, painted, within one frame (16 ms)", plan, onePaintedMs, TypingGoalMs);
+}
+
 static void RunPlans()
 {
     for (const auto& plan : Plans) {
@@ -788,6 +886,8 @@ static void RunPlans()
             RefreshAgainstBaselineOn(plan);
         if (plan.startupRuns)
             StartupOn(plan);
+        if (plan.typingRuns)
+            TypingOn(plan);
         if (plan.footprint)
             FootprintOn(plan);
         CloseFixtures(host);
@@ -846,6 +946,17 @@ static void PrintReport()
                     "|---|---:|---:|---:|---:|---:|---:|---:|\n%s\n"
                     "From the start-up rounds above, in which the baseline takes its turn.\n\n",
                     baselineStartupRows.c_str());
+    std::printf("## Typing: a key that narrows the list, beside a refresh of the same desktop\n\n"
+                "| Fixture windows | Listed | One found: answered, ms | One found: painted, ms | All found: answered, ms "
+                "| All found: painted, ms | Refresh painted, ms | One found ÷ refresh, painted | All found ÷ refresh, painted "
+                "| Runs |\n"
+                "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|\n%s\n"
+                "One found: the key q, which leaves the one window of the desktop with a q in its title (the driver's own). "
+                "All found: a space, which every window's label holds. Answered: the character posted to the list as the "
+                "toolkit hands it over, then two messages sent after it answered (the second only once the character "
+                "was handled); painted: then the list painted as well. Each key is taken back by a Backspace before the "
+                "next turn; the refresh walks the windows again, the keys do not.\n\n",
+                typingRows.c_str());
     std::printf("## Footprint (GetProcessMemoryInfo from the driver)\n\n"
                 "| Program | Exe, KB | Private, KB, started | Peak working set, KB, started "
                 "| Private, KB, after %d refreshes | Private, KB, after %d | Peak working set, KB, after %d "

@@ -7,8 +7,9 @@
 #
 # Environment: BENCH_TIMEOUT seconds for the driver (default 5400); BENCH_BASELINE, another build of
 # brindelle.exe (say the one before a change; absolute, or from the work tree), whose refresh and start-up
-# are then timed against this one's; BENCH_WALK=snapshot, the floors and the timed walks take the windows
-# from one EnumWindows with titles by GetWindowTextW (default: the GetWindow chain, GetWindowTextA).
+# are then timed against this one's; BENCH_WALK=chain, the floors and the timed walks take the windows by
+# the GetWindow chain with titles by GetWindowTextA, as builds before the EnumWindows snapshot did (default:
+# snapshot, one EnumWindows with titles by GetWindowTextW, as the exe walks).
 # Progress goes to stderr.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,7 +24,7 @@ case "${1:-}" in
 esac
 
 walk=()
-case "${BENCH_WALK:-chain}" in
+case "${BENCH_WALK:-snapshot}" in
   chain) ;;
   snapshot) walk=(--walk=snapshot) ;;
   *) echo "bench.sh: BENCH_WALK is chain or snapshot, not ${BENCH_WALK}" >&2; exit 2 ;;

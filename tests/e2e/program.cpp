@@ -89,12 +89,16 @@ static std::string Describe(const Program& program)
 testing::AssertionResult WaitForMainWindow(Program& program, DWORD timeoutMs)
 {
     HWND found = nullptr;
-    bool shown = WaitUntil([&] {
+    // Judged once, where it was seen: a window that other instances hide and show again now and then (a
+    // second start brings the first back so) may be hidden again by the time it is looked at twice.
+    bool visible = false;
+    WaitUntil([&] {
         std::vector<HWND> windows = TopLevelWindows(program.info.dwProcessId, MainWindowClass);
         found = windows.empty() ? nullptr : windows.front();
-        return (found && IsWindowVisible(found)) || !IsRunning(program);
+        visible = found && IsWindowVisible(found);
+        return visible || !IsRunning(program);
     }, timeoutMs);
-    if (!shown || !found || !IsWindowVisible(found)) {
+    if (!visible) {
         DWORD code = 0;
         GetExitCodeProcess(program.info.hProcess, &code);
         return testing::AssertionFailure()
