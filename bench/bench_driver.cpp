@@ -2,11 +2,12 @@
 // times them from outside, and prints markdown tables of refresh time, start-up latency and footprint
 // on stdout (progress goes to stderr). Figures are medians with [min–max] over interleaved runs, and
 // every ratio pairs runs made side by side, so a noisy machine moves both sides together.
-// Usage: bench_driver SWITCHER_EXE [quick] [--baseline=EXE] [--walk=snapshot]
+// Usage: bench_driver SWITCHER_EXE [quick] [--baseline=EXE] [--walk=snapshot] [--only=BENCHMARK]
 //   quick: few runs, to try the harness itself; --baseline: also time the refresh and start-up of another
 //   build of the switcher (the one before a change) against this one, on the same fixture windows;
 //   --walk=snapshot: the walks and the floors take the windows from one EnumWindows and read titles with
-//   GetWindowTextW, instead of the GetWindow chain with GetWindowTextA.
+//   GetWindowTextW, instead of the GetWindow chain with GetWindowTextA; --only: refresh, startup, typing
+//   or footprint alone (the report's other tables stay empty).
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
@@ -65,6 +66,8 @@ static const char FixturesReadyEvent[] = "BrindelleBenchFixturesReady";
 
 static std::string benchDir, switcherExe, floorExe, baselineExe, hostExe;
 static bool quick, snapshotWalk;
+static std::string only;   // one benchmark alone: refresh, startup, typing or footprint; all when empty
+static bool Chosen(const char* benchmark) { return only.empty() || only == benchmark; }
 
 // ---- measuring ----
 
@@ -870,6 +873,9 @@ static void TypingOn(const Plan& plan)
 static void RunPlans()
 {
     for (const auto& plan : Plans) {
+        if (!(plan.refreshRuns && Chosen("refresh")) && !(plan.startupRuns && Chosen("startup")) &&
+            !(plan.typingRuns && Chosen("typing")) && !(plan.footprint && Chosen("footprint")))
+            continue;
         Process host;
         if (!OpenFixtures(plan, host)) {
             CloseFixtures(host);
@@ -880,15 +886,15 @@ static void RunPlans()
                 AddRow(startupRows, "| could not be run | %s | | | | | | | | |\n", name.c_str());
             continue;
         }
-        if (plan.refreshRuns)
+        if (plan.refreshRuns && Chosen("refresh"))
             RefreshOn(plan);
-        if (plan.refreshRuns && !baselineExe.empty())
+        if (plan.refreshRuns && Chosen("refresh") && !baselineExe.empty())
             RefreshAgainstBaselineOn(plan);
-        if (plan.startupRuns)
+        if (plan.startupRuns && Chosen("startup"))
             StartupOn(plan);
-        if (plan.typingRuns)
+        if (plan.typingRuns && Chosen("typing"))
             TypingOn(plan);
-        if (plan.footprint)
+        if (plan.footprint && Chosen("footprint"))
             FootprintOn(plan);
         CloseFixtures(host);
     }
@@ -979,7 +985,7 @@ static void PrintReport()
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_driver SWITCHER_EXE [quick] [--baseline=EXE] [--walk=snapshot]\n");
+        std::fprintf(stderr, "usage: bench_driver SWITCHER_EXE [quick] [--baseline=EXE] [--walk=snapshot] [--only=BENCHMARK]\n");
         return 2;
     }
     switcherExe = argv[1];
@@ -990,6 +996,8 @@ int main(int argc, char** argv)
             baselineExe = argv[i] + 11;
         else if (!std::strcmp(argv[i], "--walk=snapshot"))
             snapshotWalk = true;
+        else if (!std::strncmp(argv[i], "--only=", 7))
+            only = argv[i] + 7;
     }
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, sizeof self);

@@ -9,7 +9,9 @@
 # brindelle.exe (say the one before a change; absolute, or from the work tree), whose refresh and start-up
 # are then timed against this one's; BENCH_WALK=chain, the floors and the timed walks take the windows by
 # the GetWindow chain with titles by GetWindowTextA, as builds before the EnumWindows snapshot did (default:
-# snapshot, one EnumWindows with titles by GetWindowTextW, as the exe walks).
+# snapshot, one EnumWindows with titles by GetWindowTextW, as the exe walks); BENCH_ONLY, one benchmark
+# alone: refresh, startup, typing or footprint (say `BENCH_ONLY=refresh` to pair two builds' refreshes);
+# BENCH_EXE, another build to time in this tree's place (with BENCH_BASELINE, two older builds paired).
 # Progress goes to stderr.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,7 +21,7 @@ mode=
 case "${1:-}" in
   "") ;;
   quick|--quick) mode=quick ;;
-  -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "usage: scripts/bench.sh [quick]" >&2; exit 2 ;;
 esac
 
@@ -67,17 +69,23 @@ bash scripts/wine-prefix.sh </dev/null >/dev/null 2>&1
 wineserver -p </dev/null >/dev/null 2>&1
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
-exe=$(winepath -w "$root/$build/brindelle.exe" 2>/dev/null)
+exe=$(winepath -w "$(realpath "${BENCH_EXE:-$root/$build/brindelle.exe}")" 2>/dev/null)
+only=()
+case "${BENCH_ONLY:-}" in
+  "") ;;
+  refresh|startup|typing|footprint) only=("--only=$BENCH_ONLY") ;;
+  *) echo "bench.sh: BENCH_ONLY is refresh, startup, typing or footprint, not ${BENCH_ONLY}" >&2; exit 2 ;;
+esac
 baseline=()
 [ -z "${BENCH_BASELINE:-}" ] || baseline=("--baseline=$(winepath -w "$(realpath "$BENCH_BASELINE")" 2>/dev/null)")
 log "running the benchmarks${mode:+ ($mode)}"
 rc=0
-timeout -k 10 "${BENCH_TIMEOUT:-5400}" wine "$build/bench/bench_driver.exe" "$exe" $mode "${baseline[@]}" "${walk[@]}" </dev/null >"$out" || rc=$?
+timeout -k 10 "${BENCH_TIMEOUT:-5400}" wine "$build/bench/bench_driver.exe" "$exe" $mode "${baseline[@]}" "${walk[@]}" "${only[@]}" </dev/null >"$out" || rc=$?
 took=$(( $(date +%s) - began ))
 {
   tr -d '\r' <"$out"
-  printf 'Run: `scripts/bench.sh%s`, %d min %02d s in all (build included); %s, %s, %s cores, load %s.\n' \
-    "${mode:+ $mode}" $((took / 60)) $((took % 60)) "$(date -u '+%Y-%m-%d %H:%M UTC')" "$(wine --version)" \
+  printf 'Run: `%sscripts/bench.sh%s`, %d min %02d s in all (build included); %s, %s, %s cores, load %s.\n' \
+    "${BENCH_ONLY:+BENCH_ONLY=$BENCH_ONLY }" "${mode:+ $mode}" $((took / 60)) $((took % 60)) "$(date -u '+%Y-%m-%d %H:%M UTC')" "$(wine --version)" \
     "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
 } >"$build/results.md"
 cat "$build/results.md"
