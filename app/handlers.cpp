@@ -1,8 +1,8 @@
 // What each button, popup item and shortcut does.
 #include "app/handlers.h"
 
-#include "records/app_state.h"
 #include "app/process.h"
+#include "records/app_state.h"
 #include "ui/controls.h"
 #include "ui/help_page.h"
 #include "ui/info_page.h"

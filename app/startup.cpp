@@ -1,10 +1,10 @@
 // Start-up in its fixed order, the single-instance guard and the exit.
 #include "app/startup.h"
 
-#include "records/app_state.h"
 #include "app/command_line.h"
 #include "app/handlers.h"
 #include "app/process.h"
+#include "records/app_state.h"
 #include "records/settings.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"

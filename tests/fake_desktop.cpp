@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "records/app_state.h"
 #include "app/process.h"
+#include "records/app_state.h"
 #include "records/settings.h"
 #include "ui/main_window.h"
 

@@ -1,10 +1,10 @@
 // Start-up order, the single-instance guard, the failure path, and what each event and handler does.
 #include "tests/desktop_test.h"
 
-#include "records/app_state.h"
 #include "app/handlers.h"
-#include "records/settings.h"
 #include "app/startup.h"
+#include "records/app_state.h"
+#include "records/settings.h"
 #include "ui/main_window.h"
 #include "winlist/window_list.h"
 #include "tests/expected_texts.h"

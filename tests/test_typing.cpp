@@ -2,8 +2,8 @@
 // shows the query, and Backspace, Escape, refreshes and a second start treat it as a user expects.
 #include "tests/desktop_test.h"
 
-#include "records/app_state.h"
 #include "app/handlers.h"
+#include "records/app_state.h"
 #include "ui/main_window.h"
 #include "winlist/window_list.h"
 

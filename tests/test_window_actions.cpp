@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "records/app_state.h"
 #include "app/handlers.h"
+#include "records/app_state.h"
 #include "ui/main_window.h"
 #include "winlist/window_actions.h"
 #include "winlist/window_list.h"

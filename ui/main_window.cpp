@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "app/startup.h"
 #include "records/app_state.h"
 #include "records/settings.h"
-#include "app/startup.h"
 #include "ui/controls.h"
 #include "winlist/window_list.h"
 
