@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "ui/controls.h"
-
 #include "winlist/system_library.h"
 
 static_assert(KeyReturn == VK_RETURN && KeyEscape == VK_ESCAPE && KeyApps == VK_APPS &&
