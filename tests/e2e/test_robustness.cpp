@@ -354,14 +354,24 @@ static size_t RefreshAndCheck(Program& program, const std::vector<HWND>& stable,
     return prefixed;
 }
 
+// Windows that stay as they are while the desktop changes around them: every refresh must list them.
+template <size_t N>
+static testing::AssertionResult OpenStableFixtures(Fixture (&fixtures)[N], std::vector<HWND>& windows)
+{
+    for (Fixture& fixture : fixtures) {
+        testing::AssertionResult opened = OpenFixture(fixture, { "Stable fixture " + std::to_string(windows.size()) });
+        if (!opened)
+            return opened;
+        windows.push_back(fixture.window);
+    }
+    return testing::AssertionSuccess();
+}
+
 TEST(Reparenting, AWindowMovedInAndOutOfAnotherNeverLeadsTheWalkAmongItsChildren)
 {
     Fixture stable[5];
     std::vector<HWND> stableWindows;
-    for (Fixture& fixture : stable) {
-        ASSERT_TRUE(OpenFixture(fixture, { "Stable fixture " + std::to_string(stableWindows.size()) }));
-        stableWindows.push_back(fixture.window);
-    }
+    ASSERT_TRUE(OpenStableFixtures(stable, stableWindows));
     // Started first: the host's moves take the activation now and then, which start-up waits for.
     Program program;
     ASSERT_TRUE(LaunchReady(program));
@@ -391,10 +401,7 @@ TEST(Churn, TwoHundredRefreshesWhileWindowsComeAndGoListEveryStableWindow)
 {
     Fixture stable[10];
     std::vector<HWND> stableWindows;
-    for (Fixture& fixture : stable) {
-        ASSERT_TRUE(OpenFixture(fixture, { "Stable fixture " + std::to_string(stableWindows.size()) }));
-        stableWindows.push_back(fixture.window);
-    }
+    ASSERT_TRUE(OpenStableFixtures(stable, stableWindows));
     Program host;
     ASSERT_TRUE(LaunchHost(host, "churn"));
     ASSERT_TRUE(WaitUntil([&] { return TopLevelWindows(host.info.dwProcessId).size() >= 10; }))

@@ -75,6 +75,13 @@ static testing::AssertionResult WaitForSearch(const SearchDesktop& desktop, cons
 
 static std::vector<int> AllFixtures() { return { EmojiChat, Moscow, FrenchInbox, ReportWord, InboxMail }; }
 
+// Types the query on the list and waits until it shows these fixtures only, the query in the heading.
+static testing::AssertionResult TypeQuery(const SearchDesktop& desktop, const std::wstring& query, std::vector<int> found)
+{
+    testing::AssertionResult typed = TypeText(desktop.program.main, query);
+    return typed ? WaitForSearch(desktop, Heading + L" : " + query, std::move(found)) : typed;
+}
+
 // ---- queries ----
 
 struct QueryRow {
@@ -104,8 +111,7 @@ TEST_P(Search, TypingNarrowsTheListAndTheHeadingShowsTheQuery)
     SearchDesktop desktop;
     ASSERT_TRUE(OpenSearchDesktop(desktop));
     ASSERT_TRUE(WaitForSearch(desktop, Heading, AllFixtures()));
-    ASSERT_TRUE(TypeText(desktop.program.main, row.typed));
-    EXPECT_TRUE(WaitForSearch(desktop, Heading + L" : " + row.typed, row.found));
+    EXPECT_TRUE(TypeQuery(desktop, row.typed, row.found));
     EXPECT_TRUE(IsRunning(desktop.program));
 }
 
@@ -117,8 +123,7 @@ TEST(Search, BackspaceTakesACharacterBackAndEscapeClearsBeforeItEnds)
 {
     SearchDesktop desktop;
     ASSERT_TRUE(OpenSearchDesktop(desktop));
-    ASSERT_TRUE(TypeText(desktop.program.main, L"mailz"));
-    ASSERT_TRUE(WaitForSearch(desktop, Heading + L" : mailz", {}));
+    ASSERT_TRUE(TypeQuery(desktop, L"mailz", {}));
     ASSERT_TRUE(PressKey(desktop.program.main, VK_BACK));
     EXPECT_TRUE(WaitForSearch(desktop, Heading + L" : mail", { InboxMail }));
     ASSERT_TRUE(PressKey(desktop.program.main, VK_ESCAPE));
@@ -133,8 +138,7 @@ TEST(Search, WithNothingFoundEnterAndThePopupKeysDoNothing)
     SearchDesktop desktop;
     ASSERT_TRUE(OpenSearchDesktop(desktop));
     const std::wstring query = L"nothing like it";
-    ASSERT_TRUE(TypeText(desktop.program.main, query));
-    ASSERT_TRUE(WaitForSearch(desktop, Heading + L" : " + query, {}));
+    ASSERT_TRUE(TypeQuery(desktop, query, {}));
     ASSERT_TRUE(PressKey(desktop.program.main, VK_RETURN));
     ASSERT_TRUE(PressKey(desktop.program.main, VK_APPS));
     ASSERT_TRUE(PressKey(desktop.program.main, VK_F10, Shift));
@@ -151,8 +155,7 @@ TEST(Search, EnterSwitchesToTheWindowFound)
 {
     SearchDesktop desktop;
     ASSERT_TRUE(OpenSearchDesktop(desktop));
-    ASSERT_TRUE(TypeText(desktop.program.main, L"word"));
-    ASSERT_TRUE(WaitForSearch(desktop, Heading + L" : word", { ReportWord }));
+    ASSERT_TRUE(TypeQuery(desktop, L"word", { ReportWord }));
     ASSERT_TRUE(PressKey(desktop.program.main, VK_RETURN));
     EXPECT_TRUE(EndedCleanly(desktop.program));
     HWND target = desktop.fixtures[ReportWord].window;
@@ -164,8 +167,7 @@ TEST(Search, MinimizeAllMinimizesTheWindowsShownOnly)
 {
     SearchDesktop desktop;
     ASSERT_TRUE(OpenSearchDesktop(desktop));
-    ASSERT_TRUE(TypeText(desktop.program.main, L"x"));
-    ASSERT_TRUE(WaitForSearch(desktop, Heading + L" : x", { ReportWord, InboxMail }));
+    ASSERT_TRUE(TypeQuery(desktop, L"x", { ReportWord, InboxMail }));
     ASSERT_TRUE(ClickControl(desktop.program, MinimizeAllId));
     EXPECT_TRUE(EndedCleanly(desktop.program));
     for (int f = 0; f < SearchFixtureCount; f++) {
@@ -179,8 +181,7 @@ TEST(Search, RefreshesWalkAgainAndKeepTheQuery)
 {
     SearchDesktop desktop;
     ASSERT_TRUE(OpenSearchDesktop(desktop));
-    ASSERT_TRUE(TypeText(desktop.program.main, L"mail"));
-    ASSERT_TRUE(WaitForSearch(desktop, Heading + L" : mail", { InboxMail }));
+    ASSERT_TRUE(TypeQuery(desktop, L"mail", { InboxMail }));
     Fixture outbox;
     ASSERT_TRUE(OpenFixture(outbox, { "Outbox - Mail" }));
     ASSERT_TRUE(PressKey(desktop.program.main, VK_F5));
@@ -201,8 +202,7 @@ TEST(Search, ASecondStartClearsTheQuery)
 {
     SearchDesktop desktop;
     ASSERT_TRUE(OpenSearchDesktop(desktop));
-    ASSERT_TRUE(TypeText(desktop.program.main, L"mail"));
-    ASSERT_TRUE(WaitForSearch(desktop, Heading + L" : mail", { InboxMail }));
+    ASSERT_TRUE(TypeQuery(desktop, L"mail", { InboxMail }));
     Program second;
     ASSERT_TRUE(Launch(second));
     EXPECT_TRUE(WaitForExit(second, 0));
@@ -217,8 +217,7 @@ TEST(Search, TheTextPagesAndTheShortcutsWorkWithAQuery)
     SearchDesktop desktop;
     ASSERT_TRUE(OpenSearchDesktop(desktop));
     Program& program = desktop.program;
-    ASSERT_TRUE(TypeText(program.main, L"word"));
-    ASSERT_TRUE(WaitForSearch(desktop, Heading + L" : word", { ReportWord }));
+    ASSERT_TRUE(TypeQuery(desktop, L"word", { ReportWord }));
     ASSERT_TRUE(PressKey(program.main, VK_F1));
     ASSERT_TRUE(WaitUntil([&] { return FocusedControlId(program) == TextPageId; }));
     std::string help = PageText(program);
