@@ -9,7 +9,8 @@
 
 static const char SwitcherClass[] = "BrindelleWindow";
 
-// Titles in several scripts, as a desktop has them: the list shows each one's own characters.
+// Titles in several scripts, as a desktop has them: the list shows each one's own characters. (No emoji:
+// Wine draws a character beyond the BMP as two empty boxes, whatever the font.)
 static const struct {
     const wchar_t* title;
     int show;
@@ -19,7 +20,7 @@ static const struct {
     { L"Calculatrice",                                                         SW_SHOWNORMAL },
     { L"Terminal - ~/projets",                                                 SW_SHOWMAXIMIZED },
     { L"Lecteur de musique",                                                   SW_SHOWMINIMIZED },
-    { L"\u25CF Discussion \u2014 \u65E5\u672C\u8A9E \u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600 caf\u00E9", SW_SHOWNORMAL },
+    { L"\u25CF Discussion \u2014 \u65E5\u672C\u8A9E \u041F\u0440\u0438\u0432\u0435\u0442 caf\u00E9",          SW_SHOWNORMAL },
     { L"Courrier - Bo\u00EEte de r\u00E9ception",                              SW_SHOWNORMAL },
 };
 
