@@ -151,6 +151,31 @@ TEST(Search, WithNothingFoundEnterAndThePopupKeysDoNothing)
     EXPECT_TRUE(IsRunning(desktop.program));
 }
 
+TEST(Search, TheSelectionKeysMoveInTheNarrowedList)
+{
+    SearchDesktop desktop;
+    ASSERT_TRUE(OpenSearchDesktop(desktop));
+    ASSERT_TRUE(TypeQuery(desktop, L"x", { ReportWord, InboxMail }));
+    static const struct {
+        WORD key;
+        int selected;
+    } Moves[] = {
+        /* key      item selected after it */
+        { VK_DOWN,  1 },
+        { VK_UP,    0 },
+        { VK_END,   1 },
+        { VK_HOME,  0 },
+        { VK_NEXT,  1 },
+        { VK_PRIOR, 0 },
+    };
+    for (const auto& move : Moves) {
+        ASSERT_TRUE(PressKey(desktop.program.main, move.key));
+        EXPECT_TRUE(WaitUntil([&] { return ListSelectedIndex(desktop.list) == move.selected; }))
+            << "key " << move.key << " left item " << ListSelectedIndex(desktop.list) << " selected";
+    }
+    ASSERT_EQ(ListItems(desktop.list).size(), 2u) << "the keys changed the list";
+}
+
 TEST(Search, EnterSwitchesToTheWindowFound)
 {
     SearchDesktop desktop;
