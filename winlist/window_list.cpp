@@ -72,8 +72,6 @@ static bool IsProgramManager(const std::u16string& title)
     return title.size() == std::size(name) - 1 && WmLowerCase(title) == name;
 }
 
-static bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-
 // At most 255 units of a title are read; a character cut in two there is dropped whole.
 static std::u16string ReadTitle(WindowHandle window, char16_t (&buffer)[257])
 {

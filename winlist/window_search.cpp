@@ -26,7 +26,6 @@ static const FoldRow FoldTable[] = {
 #include "winlist/search_fold_table.inc"
 };
 
-static bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 static bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // The row that folds the unit, or null. The rows are in order and do not overlap; surrogates are in none.

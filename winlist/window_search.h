@@ -10,6 +10,9 @@ std::vector<std::u16string> QueryWords(const std::u16string& query);
 // Every word is a piece of the folded label, in any order; true for no words.
 bool MatchesQueryWords(const std::u16string& foldedLabel, const std::vector<std::u16string>& words);
 
+// The first half of a character beyond the BMP, which a cut or a key still to come leaves alone.
+inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
 // The query holds at most this many characters, a surrogate pair counting as one.
 const size_t MaxQueryCharacters = 255;
 // Adds a typed unit; true when the query's characters changed. A high surrogate waits as the last unit.
