@@ -20,6 +20,9 @@ const SearchCase SearchCases[] = {
     /* name                                  label                            query                 found */
     { "AsciiCaseIgnored",                    u"Untitled - Notepad",           u"NOTEPAD",           true },
     { "AsciiCaseIgnoredInTheLabel",          u"README.TXT",                   u"readme",            true },
+    { "WholeAlphabetCapitalsBySmall",        u"ABCDEFGHIJKLMNOPQRSTUVWXYZ",   u"abcdefghijklmnopqrstuvwxyz", true },
+    { "WholeAlphabetSmallByCapitals",        u"abcdefghijklmnopqrstuvwxyz",   u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", true },
+    { "ZoomFound",                           u"Zoom Meeting",                 u"zoom",              true },
     { "Latin1CaseIgnored",                   u"Þing",                         u"ÞING",              true },
     { "GreekCaseIgnored",                    u"ΑΘΗΝΑ",                        u"αθηνα",             true },
     { "CyrillicCaseIgnored",                 u"Москва",                       u"москва",            true },
@@ -32,6 +35,9 @@ const SearchCase SearchCases[] = {
     { "DecomposedLabelFound",                u"e\u0301cran",                  u"écran",             true },
     { "DecomposedQueryFinds",                u"Écran",                        u"e\u0301cran",       true },
     { "LatinExtendedAFoldsAccentsAndStrokes",u"Łódź - Dvořák",                u"lodz dvorak",       true },
+    { "CzechFound",                          u"Příliš žluťoučký kůň úpěl ďábelské ódy", u"PRILIS ZLUTOUCKY KUN UPEL DABELSKE ODY", true },
+    { "PolishFound",                         u"Zażółć gęślą jaźń",            u"zazolc gesla jazn", true },
+    { "CroatianFound",                       u"Ćevapčići u Đakovu, Šibenik, Žminj", u"cevapcici dakovu sibenik zminj", true },
     { "VietnameseFound",                     u"Tiếng Việt",                   u"TIENG VIET",        true },
     { "DottedCapitalIFindsI",                u"İstanbul",                     u"istanbul",          true },
     { "SharpSFoldsToSs",                     u"Straße",                       u"STRASSE",           true },
@@ -53,7 +59,22 @@ const SearchCase SearchCases[] = {
     { "CjkOutOfOrderNotFound",               u"東京",                         u"京東",              false },
     { "EmojiInLabelAndQuery",                u"Party \U0001F389 plan",        u"\U0001F389 party",  true },
     { "EmojiWithTheSameHighHalfNotFound",    u"Party \U0001F389 plan",        u"\U0001F388",        false },
+    { "SoftHyphenInTheLabelIgnored",         u"Quarterly re\u00ADport",      u"report",            true },
+    { "ZeroWidthSpaceInTheLabelIgnored",     u"Ma\u200Bil",                  u"mail",              true },
+    { "DirectionMarksInTheLabelIgnored",     u"\u200EWhats\u200EApp",        u"whatsapp",          true },
+    { "ZeroWidthJoinerInTheLabelIgnored",    u"zw\u200Dj",                   u"zwj",               true },
+    { "WordJoinerAndBomIgnored",             u"\uFEFFMail\u2060box",         u"mailbox",           true },
+    { "IgnorablesInTheQueryIgnored",         u"Mailbox",                      u"ma\u200Bi\u00ADl\u200Fbox", true },
+    { "VariationSelectorInTheLabelIgnored",  u"I \u2764\uFE0FNY",            u"i \u2764ny",        true },
+    { "VariationSelectorInTheQueryIgnored",  u"I \u2764NY",                  u"\u2764\uFE0Fny",    true },
+    { "TagsBeyondTheBmpIgnored",             u"Team\U000E0020\U000E007FChat", u"teamchat",         true },
+    { "IdeographicVariationIgnored",         u"\u845B\U000E0100\u98FE\u533A", u"\u845B\u98FE",      true },
+    { "AnIgnorableDoesNotSplitWords",        u"Inbox - Mail",                 u"mail\u200Binbox",   false },
+    { "IdeographicSpaceSplits",              u"Mail - Inbox",                 u"inbox\u3000mail",   true },
+    { "NoBreakSpaceSplits",                  u"Mail - Inbox",                 u"inbox\u00A0mail",   true },
+    { "FullwidthWordsAndSpace",              u"Mail - Inbox",                 u"ｍａｉｌ　ｉｎｂｏｘ", true },
     { "SpacesOnlyFindEverything",            u"Inbox - Mail",                 u"   ",               true },
+    { "OtherSpacesOnlyFindEverything",       u"Inbox - Mail",                 u"\u3000\u00A0\u2009",  true },
     { "EmptyQueryFindsEverything",           u"Inbox - Mail",                 u"",                  true },
     { "EmptyQueryFindsAnEmptyLabel",         u"",                             u"",                  true },
     { "QueryLongerThanTheLabel",             u"Mail",                         u"mailbox",           false },
@@ -87,9 +108,15 @@ struct FoldCase {
 const FoldCase FoldCases[] = {
     /* name                          text                          folded */
     { "AsciiToSmallLetters",         u"Inbox - MAIL [2]",          u"inbox - mail [2]" },
+    { "AsciiAlphabetAndItsNeighbours", u"ABCDEFGHIJKLMNOPQRSTUVWXYZ @[`{ abcdefghijklmnopqrstuvwxyz",
+                                                                   u"abcdefghijklmnopqrstuvwxyz @[`{ abcdefghijklmnopqrstuvwxyz" },
     { "Latin1AccentsDropped",        u"ÀÉÎÕÜÇÑÝ àéîõüçñýÿ",        u"aeioucny aeioucnyy" },
     { "Latin1SymbolsKept",           u"×÷£©µ",                     u"×÷£©µ" },
     { "LettersWithoutAMarkKept",     u"ÐðÞþĸ",                     u"ððþþĸ" },
+    { "CzechLetters",                u"ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽáčďéěíňóřšťúůýž", u"acdeeinorstuuyzacdeeinorstuuyz" },
+    { "PolishLetters",               u"ĄĆĘŁŃÓŚŹŻąćęłńóśźż",        u"acelnoszzacelnoszz" },
+    { "CroatianLetters",             u"ČĆĐŠŽčćđšž",                u"ccdszccdsz" },
+    { "CWithEveryMark",              u"ÇçĆćĈĉĊċČč",                u"cccccccccc" },
     { "StrokesDropped",              u"ØøĐđĦħŁłŦŧı",               u"ooddhhlltti" },
     { "LigaturesAsTwoLetters",       u"ÆæŒœßẞǢ",                   u"aeaeoeoessssae" },
     { "CombiningMarksDropped",       u"a\u0300\u0301\u036F!",      u"a!" },
@@ -99,6 +126,19 @@ const FoldCase FoldCases[] = {
     { "CyrillicSupplementPairs",     u"ԀԂԮԯ",                      u"ԁԃԯԯ" },
     { "ArmenianCapitalsFirstAndLast",u"ԱՖ",                        u"աֆ" },
     { "VietnameseStackedMarks",      u"ẬậỆệỖỗỰựỸỹ",                u"aaeeoouuyy" },
+    { "EverySpaceAsTheAsciiOne",     u"a\u0085b\u00A0c\u1680d\u2000e\u200Af\u2028g\u2029h\u202Fi\u205Fj\u3000k",
+                                                                   u"a b c d e f g h i j k" },
+    { "IgnorablesDropped",           u"a\u00AD\u034F\u061C\u115F\u1160\u17B4\u17B5\u180B\u180F\u200B\u200F\u202A\u202E"
+                                     u"\u2060\u206F\u3164\uFE00\uFE0F\uFEFF\uFFA0\uFFF0\uFFF8b", u"ab" },
+    { "NeighboursOfIgnorablesKept",  u"\u00AC\u00AE\u061B\u115E\u1161\u17B3\u17B6\u180A\u1810\u2010\u2070\u3163\u3165"
+                                     u"\uFDFF\uFE10\uFEFE\uFF9F\uFFA1\uFFEF\uFFF9",
+                                     u"\u00AC\u00AE\u061B\u115E\u1161\u17B3\u17B6\u180A\u1810\u2010\u2070\u3163\u3165"
+                                     u"\uFDFF\uFE10\uFEFE\uFF9F\uFFA1\uFFEF\uFFF9" },
+    { "IgnorablesBeyondTheBmpDroppedAsPairs", u"a\U0001BCA0\U0001BCA3\U0001D173\U0001D17A\U000E0000\U000E0020"
+                                     u"\U000E0100\U000E0FFFb", u"ab" },
+    { "NeighboursBeyondTheBmpKept",  u"\U0001BC9F\U0001BCA4\U0001D172\U0001D17B\U000DFFFF\U000E1000",
+                                     u"\U0001BC9F\U0001BCA4\U0001D172\U0001D17B\U000DFFFF\U000E1000" },
+    { "HalvesOfAnIgnorableKeptAlone", u"a\xDB40" u"b\xDC20" u"c\xDB40\xDB40\xDC20", u"a\xDB40" u"b\xDC20" u"c\xDB40" },
     { "FullwidthAscii",              u"！ＡＺａｚ０～",             u"!azaz0~" },
     { "CjkKept",                     u"東京都庁メモ帳한국어",       u"東京都庁メモ帳한국어" },
     { "SurrogatePairsKept",          u"\U0001F389\U0001D400\U00020BB7", u"\U0001F389\U0001D400\U00020BB7" },
@@ -142,7 +182,10 @@ const WordsCase WordsCases[] = {
     { "OneWord",                     u"mail",                   { u"mail" } },
     { "SplitAtRunsOfSpaces",         u"  Mail   INBOX ",        { u"mail", u"inbox" } },
     { "WordsFolded",                 u"ÉCRAN Москва",           { u"ecran", u"москва" } },
-    { "OnlySpaceSplits",             u"a\u00A0b\u3000c-d",      { u"a\u00A0b\u3000c-d" } },
+    { "EverySpaceSplits",            u"a\u00A0b\u3000c\u2009d-e", { u"a", u"b", u"c", u"d-e" } },
+    { "FullwidthWords",              u"ｍａｉｌ　ｉｎｂｏｘ",      { u"mail", u"inbox" } },
+    { "IgnorablesLeftOut",           u"a\u200Bb\u00AD \u200D c", { u"ab", u"c" } },
+    { "IgnorablesOnlyMakeNoWord",    u"\u200B \uFEFF\U000E0020", {} },
     { "APairIsPartOfItsWord",        u"\U0001F389x y",          { u"\U0001F389x", u"y" } },
     { "APendingHalfIsLeftOut",       u"ab \xD83C",              { u"ab" } },
     { "APendingHalfAfterAWord",      u"ab\xD83C",               { u"ab" } },
@@ -159,6 +202,35 @@ TEST_P(SearchWords, FoldedAndSplitAtSpaces)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SearchWords, ::testing::ValuesIn(WordsCases), NameOf<WordsCase>);
+
+// ---- the query as it shows ----
+
+struct VisibleCase {
+    const char* name;
+    std::u16string query;
+    std::u16string visible;
+};
+
+const VisibleCase VisibleCases[] = {
+    /* name                         query                visible */
+    { "Empty",                      u"",                 u"" },
+    { "Typed",                      u"mail ",            u"mail " },
+    { "APairShows",                 u"a\U0001F389",      u"a\U0001F389" },
+    { "APendingHalfAlone",          u"\xD83C",           u"" },
+    { "APendingHalfAfterTyping",    u"ab\xD83C",         u"ab" },
+    { "InvisibleCharactersShow",    u"\u200B",           u"\u200B" },
+};
+
+void PrintTo(const VisibleCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchVisibleQuery : public ::testing::TestWithParam<VisibleCase> {};
+
+TEST_P(SearchVisibleQuery, LeavesOutAPendingHalfOnly)
+{
+    EXPECT_EQ(GetParam().visible, VisibleQuery(GetParam().query));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SearchVisibleQuery, ::testing::ValuesIn(VisibleCases), NameOf<VisibleCase>);
 
 // ---- editing the query ----
 
@@ -203,6 +275,7 @@ const EditCase EditCases[] = {
                                                                                                              u"\U0001F600" },
     { "BackspaceRemovesTheLastUnit",      u"京都",           { { Backspace, true } },                        u"京" },
     { "BackspaceRemovesAPairAsOne",       u"a\U0001F389",    { { Backspace, true }, { Backspace, true } },   u"" },
+    { "OneBackspaceRemovesAWholePair",    u"a\U0001F389",    { { Backspace, true } },                        u"a" },
     { "BackspaceRemovesAMarkAlone",       u"e\u0301",        { { Backspace, true } },                        u"e" },
     { "BackspaceOnEmptyChangesNothing",   u"",               { { Backspace, false } },                       u"" },
     { "BackspaceDropsAHalfAndACharacter", u"ab",             { { 0xD83C, false }, { Backspace, true } },     u"a" },

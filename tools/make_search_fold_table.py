@@ -4,12 +4,20 @@
 Each covered code point is lower-cased and loses the diacritics its canonical decomposition shows
 (Latin-1 Supplement, Latin Extended-A and -B, Greek, Cyrillic and its supplement, Armenian, Latin
 Extended Additional); a few letters with no decomposition fold by hand below. Combining marks
-U+0300-U+036F are dropped, and fullwidth ASCII folds as ASCII. Code points that fold to themselves are
-not in the table. Consecutive code points, or every second one, that fold to the same letter or by the
-same distance make one row.
+U+0300-U+036F are dropped, and fullwidth ASCII folds as ASCII. Every space beyond ASCII folds to the
+ASCII space, which splits a query into words, and characters that are ignorable by default (soft hyphen,
+zero-width characters, direction marks and controls, variation selectors...) are dropped, those beyond
+the BMP as the surrogate pairs that hold them. Code points that fold to themselves are not in the table.
+Consecutive code points, or every second one, that fold to the same letter or by the same distance make
+one row.
 
-Usage: python3 tools/make_search_fold_table.py   (rewrites winlist/search_fold_table.inc)
+Usage: python3 tools/make_search_fold_table.py [--output PATH | --check]
+  (no option: rewrites winlist/search_fold_table.inc; --output - writes to stdout; --check compares
+  what it would write with the committed table, every line but the one naming Python's version, and
+  exits 1 with the difference when they differ)
 """
+import argparse
+import difflib
 import os
 import sys
 import unicodedata
@@ -27,6 +35,28 @@ BLOCKS = [
 COMBINING = (0x0300, 0x036F)
 FULLWIDTH = (0xFF01, 0xFF5E)
 
+# Unicode 14.0's White_Space (PropList.txt) beyond ASCII; the ASCII ones are controls, which a query
+# never holds, and the space itself. Each folds to the ASCII space.
+WHITE_SPACE = [
+    (0x0085, 0x0085), (0x00A0, 0x00A0), (0x1680, 0x1680), (0x2000, 0x200A), (0x2028, 0x2029),
+    (0x202F, 0x202F), (0x205F, 0x205F), (0x3000, 0x3000),
+]
+# Unicode 14.0's Default_Ignorable_Code_Point (DerivedCoreProperties.txt), in the BMP and beyond it.
+DEFAULT_IGNORABLE = [
+    (0x00AD, 0x00AD), (0x034F, 0x034F), (0x061C, 0x061C), (0x115F, 0x1160), (0x17B4, 0x17B5),
+    (0x180B, 0x180F), (0x200B, 0x200F), (0x202A, 0x202E), (0x2060, 0x206F), (0x3164, 0x3164),
+    (0xFE00, 0xFE0F), (0xFEFF, 0xFEFF), (0xFFA0, 0xFFA0), (0xFFF0, 0xFFF8),
+]
+DEFAULT_IGNORABLE_BEYOND_BMP = [(0x1BCA0, 0x1BCA3), (0x1D173, 0x1D17A), (0xE0000, 0xE0FFF)]
+# Its derivation, which check_properties repeats: Other_Default_Ignorable_Code_Point (PropList.txt), and
+# the format characters (Cf) and variation selectors but the visible ones below (prepended concatenation
+# marks, the interlinear annotation characters and the Egyptian hieroglyph format controls).
+OTHER_IGNORABLE = [(0x034F, 0x034F), (0x115F, 0x1160), (0x17B4, 0x17B5), (0x2065, 0x2065), (0x3164, 0x3164),
+                   (0xFFA0, 0xFFA0), (0xFFF0, 0xFFF8), (0xE0000, 0xE0000), (0xE0002, 0xE001F),
+                   (0xE0080, 0xE00FF), (0xE01F0, 0xE0FFF)]
+VISIBLE_FORMAT = [(0x0600, 0x0605), (0x06DD, 0x06DD), (0x070F, 0x070F), (0x0890, 0x0891), (0x08E2, 0x08E2),
+                  (0xFFF9, 0xFFFB), (0x110BD, 0x110BD), (0x110CD, 0x110CD), (0x13430, 0x1343F)]
+
 # Letters whose stroke or shape no decomposition shows, and ligatures that users type as two letters.
 BY_HAND = {
     "ø": "o", "đ": "d", "ħ": "h", "ł": "l", "ŧ": "t", "ı": "i",
@@ -40,8 +70,34 @@ def strip_marks(text):
                    if not COMBINING[0] <= ord(c) <= COMBINING[1])
 
 
+def within(ranges, cp):
+    return any(first <= cp <= last for first, last in ranges)
+
+
+def spans(ranges):
+    return {cp for first, last in ranges for cp in range(first, last + 1)}
+
+
+def check_properties():
+    """The ranges written above against what Python's unicodedata can tell of them; the differences on failure."""
+    every = [chr(cp) for cp in range(0x110000)]
+    # str.isspace is White_Space and the four separators U+001C-U+001F.
+    spaces = {ord(c) for c in every if c.isspace()} - spans([(0x1C, 0x1F)])
+    written = spans([(0x09, 0x0D), (0x20, 0x20)] + WHITE_SPACE)
+    assert spaces == written, sorted(spaces ^ written)
+    formatting = {ord(c) for c in every
+                  if unicodedata.category(c) == "Cf" or "VARIATION SELECTOR" in unicodedata.name(c, "")}
+    derived = spans(OTHER_IGNORABLE) | (formatting - spans(VISIBLE_FORMAT))
+    written = spans(DEFAULT_IGNORABLE + DEFAULT_IGNORABLE_BEYOND_BMP)
+    assert derived == written, sorted(derived ^ written)
+
+
 def fold(cp):
     c = chr(cp)
+    if within(WHITE_SPACE, cp):
+        return " "
+    if within(DEFAULT_IGNORABLE, cp):
+        return ""
     if FULLWIDTH[0] <= cp <= FULLWIDTH[1]:
         return unicodedata.normalize("NFKC", c).lower()
     if COMBINING[0] <= cp <= COMBINING[1]:
@@ -53,7 +109,7 @@ def fold(cp):
 
 
 def folds():
-    ranges = BLOCKS + [COMBINING, FULLWIDTH]
+    ranges = BLOCKS + [COMBINING, FULLWIDTH] + WHITE_SPACE + DEFAULT_IGNORABLE
     result = {}
     for first, last in ranges:
         for cp in range(first, last + 1):
@@ -135,18 +191,46 @@ def check(table, mapping):
     assert all(end <= next_first for (_, end), (next_first, _) in zip(spans, spans[1:])), "rows overlap"
 
 
+def write_table(table):
+    lines = ["// Generated by tools/make_search_fold_table.py from Python %d.%d's unicodedata (Unicode %s); do not edit."
+             % (sys.version_info[0], sys.version_info[1], unicodedata.unidata_version),
+             "// %d rows of FoldRow, in order of first code point: first, how many, kind, value." % len(table),
+             "static const FoldRow FoldTable[] = {"]
+    lines += ["{ 0x%04X, %3d, %-10s 0x%04X }," % (first, count, kind + ",", value)
+              for first, kind, count, value in table]
+    lines += ["};",
+              "// Characters beyond the BMP that are dropped, met as surrogate pairs: first and last code point.",
+              "static const DroppedRange DroppedBeyondBmp[] = {"]
+    lines += ["{ 0x%05X, 0x%05X }," % span for span in DEFAULT_IGNORABLE_BEYOND_BMP]
+    lines += ["};"]
+    return "\n".join(lines) + "\n"
+
+
 def main():
+    parser = argparse.ArgumentParser(description="Writes the table FoldForSearch folds non-ASCII text with.")
+    parser.add_argument("--output", help="where to write it ('-' for stdout); winlist/search_fold_table.inc by default")
+    parser.add_argument("--check", action="store_true", help="compare with winlist/search_fold_table.inc instead")
+    args = parser.parse_args()
+    check_properties()
     mapping = folds()
     table = rows(mapping)
     check(table, mapping)
-    lines = ["// Generated by tools/make_search_fold_table.py from Python %d.%d's unicodedata (Unicode %s); do not edit."
-             % (sys.version_info[0], sys.version_info[1], unicodedata.unidata_version),
-             "// %d rows of FoldRow, in order of first code point: first, how many, kind, value." % len(table)]
-    lines += ["{ 0x%04X, %3d, %-10s 0x%04X }," % (first, count, kind + ",", value)
-              for first, kind, count, value in table]
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "winlist", "search_fold_table.inc")
-    with open(path, "w", newline="\n") as out:
-        out.write("\n".join(lines) + "\n")
+    text = write_table(table)
+    committed = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "winlist", "search_fold_table.inc")
+    if args.check:
+        # The first line names the Python that wrote the table; another one that writes the same rows agrees.
+        with open(committed, encoding="utf-8", newline="") as table_file:
+            old = table_file.read().splitlines(keepends=True)
+        new = text.splitlines(keepends=True)
+        if old[1:] != new[1:]:
+            sys.stdout.writelines(difflib.unified_diff(old, new, "winlist/search_fold_table.inc", "generated"))
+            sys.exit(1)
+        print("winlist/search_fold_table.inc: %d rows, as generated" % len(table))
+    elif args.output == "-":
+        sys.stdout.write(text)
+    else:
+        with open(args.output or committed, "w", newline="\n") as out:
+            out.write(text)
 
 
 main()

@@ -11,7 +11,7 @@ enum FoldKind : uint8_t {
     FoldBy,      // each folds to itself plus value, modulo 0x10000
     FoldPairs,   // first, first + 2, ...: capitals whose small letter is the unit after each
     FoldToTwo,   // each folds to the two ASCII letters value & 0xFF, value >> 8 (ligatures: "ae")
-    FoldOut,     // each is dropped (combining diacritics)
+    FoldOut,     // each is dropped (combining diacritics, characters ignorable by default)
 };
 
 struct FoldRow {
@@ -21,12 +21,24 @@ struct FoldRow {
     char16_t value;
 };
 
-// Code points that fold to themselves are in no row.
-static const FoldRow FoldTable[] = {
-#include "winlist/search_fold_table.inc"
+struct DroppedRange {
+    char32_t first, last;
 };
 
+// FoldTable: code points that fold to themselves are in no row. DroppedBeyondBmp: ignorable characters
+// beyond the BMP (tags, variation selectors), dropped as a whole pair.
+#include "winlist/search_fold_table.inc"
+
 static bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+static bool IsDroppedPair(char16_t high, char16_t low)
+{
+    const char32_t codePoint = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+    for (const DroppedRange& range : DroppedBeyondBmp)
+        if (codePoint >= range.first && codePoint <= range.last)
+            return true;
+    return false;
+}
 
 // The row that folds the unit, or null. The rows are in order and do not overlap; surrogates are in none.
 static const FoldRow* FoldRowOf(char16_t unit)
@@ -79,15 +91,26 @@ std::u16string FoldForSearch(const std::u16string& text)
 {
     std::u16string folded;
     folded.reserve(text.size());
-    for (char16_t unit : text)
-        AppendFolded(folded, unit);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) &&
+            IsDroppedPair(text[i], text[i + 1]))
+            ++i;
+        else
+            AppendFolded(folded, text[i]);
+    }
     return folded;
 }
 
+// A high surrogate still waiting for its low one is not part of the query yet: it shows nowhere.
+std::u16string VisibleQuery(const std::u16string& query)
+{
+    return query.substr(0, query.size() - EndsInPendingHalf(query));
+}
+
+// Every space folds to the ASCII one, so that splitting there splits at them all.
 std::vector<std::u16string> QueryWords(const std::u16string& query)
 {
-    // A high surrogate still waiting for its low one is not part of the query yet.
-    const std::u16string folded = FoldForSearch(query.substr(0, query.size() - EndsInPendingHalf(query)));
+    const std::u16string folded = FoldForSearch(VisibleQuery(query));
     std::vector<std::u16string> words;
     size_t start = folded.find_first_not_of(u' ');
     while (start != std::u16string::npos) {

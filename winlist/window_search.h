@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
-// Lower case without diacritics (Latin, Greek, Cyrillic, Armenian; fullwidth ASCII as ASCII); other units kept.
+// Lower case without diacritics (Latin, Greek, Cyrillic, Armenian; fullwidth ASCII as ASCII), every space
+// as the ASCII one, characters ignorable by default (soft hyphen, zero-width, direction marks) dropped;
+// other units kept.
 std::u16string FoldForSearch(const std::u16string& text);
-// The query's words, folded, split at spaces; none for an empty or spaces-only query.
+// The query as the heading shows it and Escape clears it: without a high surrogate still waiting for its pair.
+std::u16string VisibleQuery(const std::u16string& query);
+// The query's words, folded, split at spaces of any script; none for an empty or spaces-only query.
 std::vector<std::u16string> QueryWords(const std::u16string& query);
 // Every word is a piece of the folded label, in any order; true for no words.
 bool MatchesQueryWords(const std::u16string& foldedLabel, const std::vector<std::u16string>& words);
