@@ -25,11 +25,12 @@ static void ShowSearchResult() { ShowSearchHeading(); ShowMatchingWindows(); }
 static void ClearSearch() { AppState.searchQuery.clear(); ShowSearchResult(); }
 
 // On the list page Escape first takes back what was typed, then ends; on a text page it returns to the list.
+// What was typed is what the heading shows: half a pair still waiting is nothing to take back.
 static void Escape()
 {
     if (!AppState.listPageActive)
         ShowPage(ListPage);
-    else if (!AppState.searchQuery.empty())
+    else if (!VisibleQuery(AppState.searchQuery).empty())
         ClearSearch();
     else
         End();

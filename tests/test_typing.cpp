@@ -62,6 +62,10 @@ const TypedCase TypedCases[] = {
     { "BackspaceTakesOneBack", u"mailx\b",      { u"Inbox - Mail" },                           Heading + u" : mail" },
     { "BackspaceToNothing",   u"ma\b\b",        Everything,                                    Heading },
     { "ControlCharactersIgnored", u"\x01m\x1F", { u"Inbox - Mail" },                            Heading + u" : m" },
+    { "IdeographicSpaceSplits", u"mail\u3000inbox", { u"Inbox - Mail" },                         Heading + u" : mail\u3000inbox" },
+    { "NoBreakSpaceSplits",   u"mail\u00A0inbox", { u"Inbox - Mail" },                           Heading + u" : mail\u00A0inbox" },
+    { "FullwidthWordsAndSpace", u"ｍａｉｌ　ｉｎｂｏｘ", { u"Inbox - Mail" },                     Heading + u" : ｍａｉｌ　ｉｎｂｏｘ" },
+    { "BackspaceTakesAPairBack", u"a\U0001F600\b", { u"Inbox - Mail" },                          Heading + u" : a" },
 };
 
 TEST_P(TypedQueryTest, NarrowsTheListAndShowsTheQuery)
@@ -79,6 +83,41 @@ TEST_P(TypedQueryTest, NarrowsTheListAndShowsTheQuery)
 INSTANTIATE_TEST_SUITE_P(Queries, TypedQueryTest, ::testing::ValuesIn(TypedCases),
                          [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
+// Titles that hold characters which show as nothing are found as they read.
+const std::u16string InvisibleTitles[] = {
+    u"Quarterly re\u00ADport", u"Ma\u200Bil", u"\u200EWhats\u200EApp", u"zw\u200Dj",
+};
+
+class InvisibleCharactersTest : public TypingTest, public ::testing::WithParamInterface<TypedCase> {
+protected:
+    void SetUp() override
+    {
+        TypingTest::SetUp();
+        for (const std::u16string& title : InvisibleTitles)
+            AddWindow(title);
+        RefreshWindowList();
+    }
+};
+
+const TypedCase InvisibleCases[] = {
+    { "SoftHyphen",           u"report",        { u"report.docx - Word", InvisibleTitles[0] }, Heading + u" : report" },
+    { "ZeroWidthSpace",       u"mail",          { u"Inbox - Mail", InvisibleTitles[1] },       Heading + u" : mail" },
+    { "DirectionMarks",       u"whatsapp",      { InvisibleTitles[2] },                        Heading + u" : whatsapp" },
+    { "ZeroWidthJoiner",      u"zwj",           { InvisibleTitles[3] },                        Heading + u" : zwj" },
+    { "TypedInvisibleToo",    u"w\u200Bh\u00ADats", { InvisibleTitles[2] },                    Heading + u" : w\u200Bh\u00ADats" },
+};
+
+TEST_P(InvisibleCharactersTest, HideNoWindow)
+{
+    const TypedCase& c = GetParam();
+    Type(c.typed);
+    EXPECT_EQ(c.shown, ListTextsUtf16());
+    EXPECT_EQ(c.heading, Desktop.listHeading);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, InvisibleCharactersTest, ::testing::ValuesIn(InvisibleCases),
+                         [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+
 TEST_F(TypingTest, TheHeadingIsTheFixedOneWithoutAQuery)
 {
     EXPECT_EQ(Heading, Desktop.listHeading);
@@ -92,6 +131,21 @@ TEST_F(TypingTest, EscapeClearsTheQueryFirstAndEndsOnlyThen)
     EXPECT_EQ(Everything, ListTextsUtf16());
     EXPECT_EQ(Heading, Desktop.listHeading);
     EXPECT_TRUE(Command(CmdEscape));
+}
+
+// Half a pair is not shown, so Escape has nothing to take back: it ends at once, also after a query.
+TEST_F(TypingTest, EscapeAfterAPendingHalfEnds)
+{
+    Type(u"ma\b\b\xD83D");
+    EXPECT_EQ(Heading, Desktop.listHeading);
+    EXPECT_EQ(Everything, ListTextsUtf16());
+    EXPECT_TRUE(Command(CmdEscape));
+}
+
+TEST_F(TypingTest, ABackspaceTakesAWholePairBack)
+{
+    Type(u"a\U0001F600\b");
+    EXPECT_EQ(u"a", AppState.searchQuery);
 }
 
 TEST_F(TypingTest, TheTextPageKeepsTheQueryForTheListBehindIt)

@@ -8,6 +8,7 @@
 #include "records/settings.h"
 #include "ui/controls.h"
 #include "winlist/window_list.h"
+#include "winlist/window_search.h"
 
 static bool popupMenuCreated;
 
@@ -87,8 +88,9 @@ void ShowPage(Page page)
 void ShowSearchHeading()
 {
     std::u16string heading = WmFromAnsi(ColumnHeading);
-    if (!AppState.searchQuery.empty())
-        heading += u" : " + AppState.searchQuery;
+    const std::u16string query = VisibleQuery(AppState.searchQuery);
+    if (!query.empty())
+        heading += u" : " + query;
     UiSetListHeading(heading);
 }
 
