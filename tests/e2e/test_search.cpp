@@ -4,8 +4,9 @@
 
 #include "../expected_texts.h"
 
-// The fixture windows that the queries are made for; each case opens them all.
-enum SearchFixture { InboxMail, ReportWord, FrenchInbox, Moscow, EmojiChat, SearchFixtureCount };
+// The fixture windows that the queries are made for; each case opens them all, and a row may open one
+// more on top of them (Extra).
+enum SearchFixture { InboxMail, ReportWord, FrenchInbox, Moscow, EmojiChat, SearchFixtureCount, Extra = SearchFixtureCount };
 
 static const wchar_t* const SearchTitles[SearchFixtureCount] = {
     L"Inbox - Mail",
@@ -18,17 +19,20 @@ static const wchar_t* const SearchTitles[SearchFixtureCount] = {
 static const std::wstring Heading = Utf16(std::string("Nom de la fen\xEA") + "tre");
 
 struct SearchDesktop {
-    Fixture fixtures[SearchFixtureCount];
+    Fixture fixtures[SearchFixtureCount + 1];
     Program program;
     HWND list = nullptr;
 };
 
-// The fixtures, the program started, the list read.
-static testing::AssertionResult OpenSearchDesktop(SearchDesktop& desktop)
+// The fixtures (and the extra one, when titled), the program started, the list read.
+static testing::AssertionResult OpenSearchDesktop(SearchDesktop& desktop, const wchar_t* extraTitle = nullptr)
 {
-    for (int f = 0; f < SearchFixtureCount; f++) {
+    for (int f = 0; f <= SearchFixtureCount; f++) {
+        const wchar_t* title = f < SearchFixtureCount ? SearchTitles[f] : extraTitle;
+        if (!title)
+            continue;
         FixtureOptions options;
-        options.unicodeTitle = SearchTitles[f];
+        options.unicodeTitle = title;
         testing::AssertionResult opened = OpenFixture(desktop.fixtures[f], options);
         if (!opened)
             return opened;
@@ -43,8 +47,8 @@ static std::vector<int> FixturesShown(const SearchDesktop& desktop)
 {
     std::vector<int> shown;
     for (const ListItem& item : ListItems(desktop.list))
-        for (int f = 0; f < SearchFixtureCount; f++)
-            if (item.data == HandleOf(desktop.fixtures[f].window))
+        for (int f = 0; f <= SearchFixtureCount; f++)
+            if (desktop.fixtures[f].window && item.data == HandleOf(desktop.fixtures[f].window))
                 shown.push_back(f);
     return shown;
 }
@@ -88,6 +92,7 @@ struct QueryRow {
     const char* name;
     std::wstring typed;
     std::vector<int> found;   // topmost first: the fixtures are opened in enum order, the last on top
+    const wchar_t* extraTitle = nullptr;   // the title of the Extra fixture, if the row opens one
 };
 
 static void PrintTo(const QueryRow& row, std::ostream* out) { *out << row.name; }
@@ -101,6 +106,14 @@ static const QueryRow QueryRows[] = {
     { "Cyrillic",              L"\u043C\u043E\u0441\u043A\u0432\u0430", { Moscow } },
     { "EmojiAsAPair",          L"\U0001F600",                         { EmojiChat } },
     { "ALetterInSeveral",      L"x",                                  { ReportWord, InboxMail } },
+    // Spaces of other scripts separate words; characters that show as nothing hide no window.
+    { "IdeographicSpaceSplits", L"mail\u3000inbox",                   { InboxMail } },
+    { "NoBreakSpaceSplits",    L"mail\u00A0inbox",                    { InboxMail } },
+    { "FullwidthWordsAndSpace", L"ｍａｉｌ　ｉｎｂｏｘ",                  { InboxMail } },
+    { "SoftHyphenInATitle",    L"report",                             { Extra, ReportWord }, L"Quarterly re\u00ADport" },
+    { "ZeroWidthSpaceInATitle", L"mail",                              { Extra, InboxMail },  L"Ma\u200Bil" },
+    { "DirectionMarksInATitle", L"whatsapp",                          { Extra },             L"\u200EWhats\u200EApp" },
+    { "ZeroWidthJoinerInATitle", L"zwj",                              { Extra },             L"zw\u200Dj" },
 };
 
 class Search : public testing::TestWithParam<QueryRow> {};
@@ -109,8 +122,11 @@ TEST_P(Search, TypingNarrowsTheListAndTheHeadingShowsTheQuery)
 {
     const QueryRow& row = GetParam();
     SearchDesktop desktop;
-    ASSERT_TRUE(OpenSearchDesktop(desktop));
-    ASSERT_TRUE(WaitForSearch(desktop, Heading, AllFixtures()));
+    ASSERT_TRUE(OpenSearchDesktop(desktop, row.extraTitle));
+    std::vector<int> all = AllFixtures();
+    if (row.extraTitle)
+        all.insert(all.begin(), Extra);
+    ASSERT_TRUE(WaitForSearch(desktop, Heading, all));
     EXPECT_TRUE(TypeQuery(desktop, row.typed, row.found));
     EXPECT_TRUE(IsRunning(desktop.program));
 }
@@ -131,6 +147,17 @@ TEST(Search, BackspaceTakesACharacterBackAndEscapeClearsBeforeItEnds)
     EXPECT_TRUE(IsRunning(desktop.program)) << "the first Escape only clears the query";
     ASSERT_TRUE(PressKey(desktop.program.main, VK_ESCAPE));
     EXPECT_TRUE(EndedCleanly(desktop.program));
+}
+
+// Half a pair typed alone shows in no heading, so the first Escape ends the program.
+TEST(Search, EscapeAfterHalfAPairEnds)
+{
+    SearchDesktop desktop;
+    ASSERT_TRUE(OpenSearchDesktop(desktop));
+    ASSERT_TRUE(WaitForSearch(desktop, Heading, AllFixtures()));
+    ASSERT_TRUE(TypeText(desktop.program.main, L"\xD83D"));
+    ASSERT_TRUE(PressKey(desktop.program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(desktop.program)) << "the first Escape took back a query that showed nowhere";
 }
 
 TEST(Search, WithNothingFoundEnterAndThePopupKeysDoNothing)
