@@ -74,7 +74,7 @@ def within(ranges, cp):
     return any(first <= cp <= last for first, last in ranges)
 
 
-def spans(ranges):
+def code_points(ranges):
     return {cp for first, last in ranges for cp in range(first, last + 1)}
 
 
@@ -82,13 +82,13 @@ def check_properties():
     """The ranges written above against what Python's unicodedata can tell of them; the differences on failure."""
     every = [chr(cp) for cp in range(0x110000)]
     # str.isspace is White_Space and the four separators U+001C-U+001F.
-    spaces = {ord(c) for c in every if c.isspace()} - spans([(0x1C, 0x1F)])
-    written = spans([(0x09, 0x0D), (0x20, 0x20)] + WHITE_SPACE)
+    spaces = {ord(c) for c in every if c.isspace()} - code_points([(0x1C, 0x1F)])
+    written = code_points([(0x09, 0x0D), (0x20, 0x20)] + WHITE_SPACE)
     assert spaces == written, sorted(spaces ^ written)
     formatting = {ord(c) for c in every
                   if unicodedata.category(c) == "Cf" or "VARIATION SELECTOR" in unicodedata.name(c, "")}
-    derived = spans(OTHER_IGNORABLE) | (formatting - spans(VISIBLE_FORMAT))
-    written = spans(DEFAULT_IGNORABLE + DEFAULT_IGNORABLE_BEYOND_BMP)
+    derived = code_points(OTHER_IGNORABLE) | (formatting - code_points(VISIBLE_FORMAT))
+    written = code_points(DEFAULT_IGNORABLE + DEFAULT_IGNORABLE_BEYOND_BMP)
     assert derived == written, sorted(derived ^ written)
 
 

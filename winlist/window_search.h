@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-// Lower case without diacritics (Latin, Greek, Cyrillic, Armenian; fullwidth ASCII as ASCII), every space
-// as the ASCII one, characters ignorable by default (soft hyphen, zero-width, direction marks) dropped;
-// other units kept.
+// Lower case without diacritics (Latin, Greek, Cyrillic, Armenian; fullwidth ASCII as ASCII), the spaces
+// beyond ASCII as the ASCII one, characters ignorable by default (soft hyphen, zero-width, direction marks)
+// dropped; other units kept.
 std::u16string FoldForSearch(const std::u16string& text);
 // The query as the heading shows it and Escape clears it: without a high surrogate still waiting for its pair.
 std::u16string VisibleQuery(const std::u16string& query);

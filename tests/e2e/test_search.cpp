@@ -6,7 +6,9 @@
 
 // The fixture windows that the queries are made for; each case opens them all, and a row may open one
 // more on top of them (Extra).
-enum SearchFixture { InboxMail, ReportWord, FrenchInbox, Moscow, EmojiChat, SearchFixtureCount, Extra = SearchFixtureCount };
+enum SearchFixture {
+    InboxMail, ReportWord, FrenchInbox, Moscow, EmojiChat, SearchFixtureCount, Extra = SearchFixtureCount
+};
 
 static const wchar_t* const SearchTitles[SearchFixtureCount] = {
     L"Inbox - Mail",
