@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 const char MainWindowClass[] = "BrindelleWindow";
 const char MutexName[] = "Brindelle";
@@ -321,6 +323,26 @@ testing::AssertionResult MakeExeBesideStubs(ExeCopy& exe, const char* name, std:
     if (refused)
         loadOrders.push_back({ refused, "" });
     return CopyExe(exe, name, loadOrders);
+}
+
+testing::AssertionResult ReplaceInExe(const ExeCopy& exe, const std::string& text, const std::string& replacement)
+{
+    if (replacement.size() != text.size())
+        return testing::AssertionFailure() << "\"" << replacement << "\" is not as long as \"" << text << "\"";
+    std::ifstream in(exe.path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    size_t at = bytes.find(text);
+    if (at == std::string::npos || bytes.find(text, at + 1) != std::string::npos)
+        return testing::AssertionFailure() << exe.path << " holds \"" << text << "\" "
+                                           << (at == std::string::npos ? "nowhere" : "more than once");
+    bytes.replace(at, text.size(), replacement);
+    std::ofstream out(exe.path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        return testing::AssertionFailure() << "cannot write " << exe.path;
+    return testing::AssertionSuccess();
 }
 
 ExeCopy::~ExeCopy()
