@@ -150,8 +150,9 @@ testing::AssertionResult WaitForExit(Program& program, DWORD expectedCode, DWORD
     DWORD code = 0;
     GetExitCodeProcess(program.info.hProcess, &code);
     if (code != expectedCode)
-        return testing::AssertionFailure() << Describe(program) << " ended with exit code " << code << " (0x"
-                                           << std::hex << code << std::dec << "), expected " << expectedCode;
+        return testing::AssertionFailure() << Describe(program) << " ended with exit code " << code << " ("
+                                           << Hex(code) << "), expected " << expectedCode << " (" << Hex(expectedCode)
+                                           << ")";
     return testing::AssertionSuccess();
 }
 

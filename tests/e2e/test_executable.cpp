@@ -275,8 +275,9 @@ static int GuardReferencesInCode(const std::vector<char>& bytes, const IMAGE_NT_
 }
 
 // Compiled with -fstack-protector-strong, the exe's functions that hold an array or take a local's
-// address store the guard and check it: dozens of places. Without the option only the seeding names it.
-static const int MinGuardReferences = 20;
+// address store the guard and check it: about 130 places in this round's build, against about 30 with
+// the weaker -fstack-protector and 2 (the seeding's) without either.
+static const int MinGuardReferences = 64;
 
 TEST(StackGuard, IsCheckedThroughoutTheExesCode)
 {
