@@ -259,7 +259,8 @@ static int GuardReferencesInCode(const std::vector<char>& bytes, const IMAGE_NT_
         const IMAGE_BASE_RELOCATION* block = At<IMAGE_BASE_RELOCATION>(bytes, at);
         if (!block || block->SizeOfBlock < sizeof *block)
             break;
-        for (size_t entry = at + sizeof *block; entry + sizeof(WORD) <= at + block->SizeOfBlock; entry += sizeof(WORD)) {
+        size_t end = at + block->SizeOfBlock;
+        for (size_t entry = at + sizeof *block; entry + sizeof(WORD) <= end; entry += sizeof(WORD)) {
             const WORD* fixup = At<WORD>(bytes, entry);
             if (!fixup || *fixup >> 12 != IMAGE_REL_BASED_HIGHLOW)
                 continue;
@@ -269,7 +270,7 @@ static int GuardReferencesInCode(const std::vector<char>& bytes, const IMAGE_NT_
             if (section && section->Characteristics & IMAGE_SCN_MEM_EXECUTE && target && *target == guardAddress)
                 count++;
         }
-        at += block->SizeOfBlock;
+        at = end;
     }
     return count;
 }
@@ -279,13 +280,24 @@ static int GuardReferencesInCode(const std::vector<char>& bytes, const IMAGE_NT_
 // the weaker -fstack-protector and 2 (the seeding's) without either.
 static const int MinGuardReferences = 64;
 
-TEST(StackGuard, IsCheckedThroughoutTheExesCode)
+// The exe's file, and where in it the guard lies.
+class StackGuard : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        bytes = FileBytes(ExePath());
+        headers = NtHeaders(bytes);
+        ASSERT_NE(headers, nullptr) << ExePath() << " is no exe";
+        guardRva = StackGuardRva(bytes, *headers);
+        ASSERT_NE(guardRva, 0u) << "not one word of the exe's data holds the guard's value " << Hex(StackGuardInFile);
+    }
+    std::vector<char> bytes;
+    const IMAGE_NT_HEADERS32* headers = nullptr;
+    DWORD guardRva = 0;
+};
+
+TEST_F(StackGuard, IsCheckedThroughoutTheExesCode)
 {
-    std::vector<char> bytes = FileBytes(ExePath());
-    const IMAGE_NT_HEADERS32* headers = NtHeaders(bytes);
-    ASSERT_NE(headers, nullptr) << ExePath() << " is no exe";
-    DWORD guardRva = StackGuardRva(bytes, *headers);
-    ASSERT_NE(guardRva, 0u) << "not one word of the exe's data holds the guard's value " << Hex(StackGuardInFile);
     EXPECT_GE(GuardReferencesInCode(bytes, *headers, guardRva), MinGuardReferences)
         << "the exe's code names the stack guard in too few places: is it still built with -fstack-protector-strong?";
 }
@@ -309,13 +321,8 @@ static testing::AssertionResult ReadGuard(const Program& program, DWORD guardRva
 }
 
 // One instance runs at a time: the first is ended before the second starts.
-TEST(StackGuard, EachRunSeedsAGuardOfItsOwn)
+TEST_F(StackGuard, EachRunSeedsAGuardOfItsOwn)
 {
-    std::vector<char> bytes = FileBytes(ExePath());
-    const IMAGE_NT_HEADERS32* headers = NtHeaders(bytes);
-    ASSERT_NE(headers, nullptr) << ExePath() << " is no exe";
-    DWORD guardRva = StackGuardRva(bytes, *headers);
-    ASSERT_NE(guardRva, 0u) << "not one word of the exe's data holds the guard's value " << Hex(StackGuardInFile);
     uint32_t guards[2] = {};
     for (uint32_t& guard : guards) {
         Program program;
