@@ -1,6 +1,6 @@
 // For the Win32 files of the process, the toolkit and the window manager: where libraries are searched,
-// and the one way the program loads a library, so that a DLL of the same name beside the exe (a Downloads
-// folder) is never loaded, nor one that a loaded library imports.
+// and the one way the program loads a library, so that a DLL beside the exe (a Downloads folder) is never
+// loaded in the place of that library or of one it imports.
 #pragma once
 #include <cstdint>
 
