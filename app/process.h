@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <string>
 
-// Libraries other than the system's known DLLs come from the system directory only, never from the exe's
-// directory (a Downloads folder) or the current one: start-up calls this before anything else.
+// Where the system allows it (Windows 8 on, Windows 7 with KB2533623), libraries loaded from here on by
+// bare name come from the system directory only, never from the exe's directory (a Downloads folder) or
+// the current one; elsewhere only the libraries the program loads itself, and the imports loaded with
+// them, are kept from the exe's directory. Start-up calls it first; what is loaded before main (the exe's
+// imports, the manifest's common controls) it cannot reach.
 void ProcRestrictLibrarySearch();
 uintptr_t ProcOpenMutex(const char* name);                    // OpenMutexA(MUTEX_ALL_ACCESS, FALSE, name), or 0
 uintptr_t ProcCreateMutex(const char* name, bool& existed);  // CreateMutexA(NULL, TRUE, name), or 0

@@ -2,17 +2,11 @@
 #include <windows.h>
 
 #include "app/process.h"
+#include "winlist/system_library.h"
 
-// Where kernel32 has it (Windows 8 on, and Windows 7 with update KB2533623), every later load by bare name,
-// the system's own included, searches the system directory alone. Elsewhere the program still loads
-// each of its libraries by full path.
-void ProcRestrictLibrarySearch()
-{
-    using SetDefaultDllDirectoriesCall = BOOL(WINAPI*)(DWORD);
-    FARPROC found = GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories");
-    if (auto setDirectories = reinterpret_cast<SetDefaultDllDirectoriesCall>(reinterpret_cast<void*>(found)))
-        setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-}
+// The search and the loads that follow it are the system library helper's, which alone knows whether the
+// restriction took.
+void ProcRestrictLibrarySearch() { RestrictLibrarySearch(); }
 
 uintptr_t ProcOpenMutex(const char* name)
 {

@@ -121,6 +121,9 @@ testing::AssertionResult MakeExeBesideStubs(ExeCopy& exe, const char* name, std:
 std::string StubPath(const ExeCopy& exe, const char* library);   // beside the copy: <directory>\<library>.dll
 bool StubLoaded(const ExeCopy& exe, const char* library);        // its marker exists: a process loaded it
 bool StubResident(const ExeCopy& exe, const Program& program);   // one of the stubs is among the program's modules
+// Writes the replacement, of the same length, over the one place where the copy holds the text; fails
+// where the text is not there exactly once.
+testing::AssertionResult ReplaceInExe(const ExeCopy& exe, const std::string& text, const std::string& replacement);
 
 // ---- reading windows ----
 

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 const char MainWindowClass[] = "BrindelleWindow";
 const char MutexName[] = "Brindelle";
@@ -148,8 +150,9 @@ testing::AssertionResult WaitForExit(Program& program, DWORD expectedCode, DWORD
     DWORD code = 0;
     GetExitCodeProcess(program.info.hProcess, &code);
     if (code != expectedCode)
-        return testing::AssertionFailure() << Describe(program) << " ended with exit code " << code << " (0x"
-                                           << std::hex << code << std::dec << "), expected " << expectedCode;
+        return testing::AssertionFailure() << Describe(program) << " ended with exit code " << code << " ("
+                                           << Hex(code) << "), expected " << expectedCode << " (" << Hex(expectedCode)
+                                           << ")";
     return testing::AssertionSuccess();
 }
 
@@ -321,6 +324,26 @@ testing::AssertionResult MakeExeBesideStubs(ExeCopy& exe, const char* name, std:
     if (refused)
         loadOrders.push_back({ refused, "" });
     return CopyExe(exe, name, loadOrders);
+}
+
+testing::AssertionResult ReplaceInExe(const ExeCopy& exe, const std::string& text, const std::string& replacement)
+{
+    if (replacement.size() != text.size())
+        return testing::AssertionFailure() << "\"" << replacement << "\" is not as long as \"" << text << "\"";
+    std::ifstream in(exe.path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    size_t at = bytes.find(text);
+    if (at == std::string::npos || bytes.find(text, at + 1) != std::string::npos)
+        return testing::AssertionFailure() << exe.path << " holds \"" << text << "\" "
+                                           << (at == std::string::npos ? "nowhere" : "more than once");
+    bytes.replace(at, text.size(), replacement);
+    std::ofstream out(exe.path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        return testing::AssertionFailure() << "cannot write " << exe.path;
+    return testing::AssertionSuccess();
 }
 
 ExeCopy::~ExeCopy()

@@ -1,6 +1,10 @@
 // The exe as shipped: a 32-bit GUI program that imports system DLLs only, with the header and manifest of
-// a careful Windows program, its version and copyright, within 64 KB.
+// a careful Windows program, its version and copyright, within 64 KB; its stack guard, seeded in each
+// run before any protected code, checked in its functions, and ending the process when a stack is
+// smashed.
 #include "e2e.h"
+
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/stack_guard.h"
 #include "brindelle_version.h"
 
 static std::vector<char> FileBytes(const std::string& path)
@@ -21,16 +26,29 @@ template <typename T> static const T* At(const std::vector<char>& bytes, size_t 
     return offset + sizeof(T) <= bytes.size() ? reinterpret_cast<const T*>(bytes.data() + offset) : nullptr;
 }
 
+static const IMAGE_SECTION_HEADER* Section(const std::vector<char>& bytes, const IMAGE_NT_HEADERS32& headers, int i)
+{
+    size_t sections = reinterpret_cast<const char*>(IMAGE_FIRST_SECTION(&headers)) - bytes.data();
+    return i < headers.FileHeader.NumberOfSections
+               ? At<IMAGE_SECTION_HEADER>(bytes, sections + i * sizeof(IMAGE_SECTION_HEADER))
+               : nullptr;
+}
+
+// The section that holds a relative virtual address, or null.
+static const IMAGE_SECTION_HEADER* SectionOf(const std::vector<char>& bytes, const IMAGE_NT_HEADERS32& headers,
+                                             DWORD rva)
+{
+    for (int i = 0; const IMAGE_SECTION_HEADER* section = Section(bytes, headers, i); i++)
+        if (rva >= section->VirtualAddress && rva < section->VirtualAddress + section->Misc.VirtualSize)
+            return section;
+    return nullptr;
+}
+
 // The file offset of a relative virtual address, through the section that holds it.
 static size_t FileOffset(const std::vector<char>& bytes, const IMAGE_NT_HEADERS32& headers, DWORD rva)
 {
-    size_t sections = reinterpret_cast<const char*>(IMAGE_FIRST_SECTION(&headers)) - bytes.data();
-    for (int i = 0; i < headers.FileHeader.NumberOfSections; i++) {
-        const IMAGE_SECTION_HEADER* section = At<IMAGE_SECTION_HEADER>(bytes, sections + i * sizeof(IMAGE_SECTION_HEADER));
-        if (section && rva >= section->VirtualAddress && rva < section->VirtualAddress + section->Misc.VirtualSize)
-            return rva - section->VirtualAddress + section->PointerToRawData;
-    }
-    return bytes.size();
+    const IMAGE_SECTION_HEADER* section = SectionOf(bytes, headers, rva);
+    return section ? rva - section->VirtualAddress + section->PointerToRawData : bytes.size();
 }
 
 static std::vector<std::string> ImportedLibraries(const std::vector<char>& bytes, const IMAGE_NT_HEADERS32& headers)
@@ -203,3 +221,149 @@ TEST(Executable, CarriesItsVersionAndCopyrightInEnglish)
         EXPECT_STREQ(value, row.value) << row.name;
     }
 }
+
+// ---- the stack guard ----
+
+// Where the file holds the stack guard: the one aligned word of initialized, writable data that holds
+// its value before seeding; 0 where no word or more than one does.
+static DWORD StackGuardRva(const std::vector<char>& bytes, const IMAGE_NT_HEADERS32& headers)
+{
+    const DWORD WritableData = IMAGE_SCN_CNT_INITIALIZED_DATA | IMAGE_SCN_MEM_WRITE;
+    DWORD found = 0;
+    int count = 0;
+    for (int i = 0; const IMAGE_SECTION_HEADER* section = Section(bytes, headers, i); i++) {
+        if ((section->Characteristics & WritableData) != WritableData)
+            continue;
+        DWORD size = std::min(section->SizeOfRawData, section->Misc.VirtualSize);
+        for (DWORD at = 0; at + sizeof(uint32_t) <= size; at += sizeof(uint32_t)) {
+            const uint32_t* word = At<uint32_t>(bytes, section->PointerToRawData + at);
+            if (word && *word == StackGuardInFile) {
+                found = section->VirtualAddress + at;
+                count++;
+            }
+        }
+    }
+    return count == 1 ? found : 0;
+}
+
+// The places in the exe's code that name the guard's address, read from the base relocations, which list
+// every absolute address in the image: a protected function names it twice (its canary stored, then
+// checked), the seeding once or twice.
+static int GuardReferencesInCode(const std::vector<char>& bytes, const IMAGE_NT_HEADERS32& headers, DWORD guardRva)
+{
+    const IMAGE_DATA_DIRECTORY& relocations = headers.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC];
+    DWORD guardAddress = headers.OptionalHeader.ImageBase + guardRva;
+    size_t start = FileOffset(bytes, headers, relocations.VirtualAddress);
+    int count = 0;
+    for (size_t at = start; at < start + relocations.Size;) {
+        const IMAGE_BASE_RELOCATION* block = At<IMAGE_BASE_RELOCATION>(bytes, at);
+        if (!block || block->SizeOfBlock < sizeof *block)
+            break;
+        size_t end = at + block->SizeOfBlock;
+        for (size_t entry = at + sizeof *block; entry + sizeof(WORD) <= end; entry += sizeof(WORD)) {
+            const WORD* fixup = At<WORD>(bytes, entry);
+            if (!fixup || *fixup >> 12 != IMAGE_REL_BASED_HIGHLOW)
+                continue;
+            DWORD rva = block->VirtualAddress + (*fixup & 0xFFF);
+            const IMAGE_SECTION_HEADER* section = SectionOf(bytes, headers, rva);
+            const DWORD* target = At<DWORD>(bytes, FileOffset(bytes, headers, rva));
+            if (section && section->Characteristics & IMAGE_SCN_MEM_EXECUTE && target && *target == guardAddress)
+                count++;
+        }
+        at = end;
+    }
+    return count;
+}
+
+// Compiled with -fstack-protector-strong, the exe's functions that hold an array or take a local's
+// address store the guard and check it: about 130 places in this round's build, against about 30 with
+// the weaker -fstack-protector and 2 (the seeding's) without either.
+static const int MinGuardReferences = 64;
+
+// The exe's file, and where in it the guard lies.
+class StackGuard : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        bytes = FileBytes(ExePath());
+        headers = NtHeaders(bytes);
+        ASSERT_NE(headers, nullptr) << ExePath() << " is no exe";
+        guardRva = StackGuardRva(bytes, *headers);
+        ASSERT_NE(guardRva, 0u) << "not one word of the exe's data holds the guard's value " << Hex(StackGuardInFile);
+    }
+    std::vector<char> bytes;
+    const IMAGE_NT_HEADERS32* headers = nullptr;
+    DWORD guardRva = 0;
+};
+
+TEST_F(StackGuard, IsCheckedThroughoutTheExesCode)
+{
+    EXPECT_GE(GuardReferencesInCode(bytes, *headers, guardRva), MinGuardReferences)
+        << "the exe's code names the stack guard in too few places: is it still built with -fstack-protector-strong?";
+}
+
+// The guard as the running program holds it: at its exe's base (the first module listed) + the guard's place.
+static testing::AssertionResult ReadGuard(const Program& program, DWORD guardRva, uint32_t& guard)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, program.info.dwProcessId);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return testing::AssertionFailure() << "the modules of the program cannot be read (error " << GetLastError()
+                                           << ")";
+    MODULEENTRY32 exe = {};
+    exe.dwSize = sizeof exe;
+    BOOL listed = Module32First(snapshot, &exe);
+    CloseHandle(snapshot);
+    SIZE_T read = 0;
+    if (!listed || !ReadProcessMemory(program.info.hProcess, exe.modBaseAddr + guardRva, &guard, sizeof guard, &read) ||
+        read != sizeof guard)
+        return testing::AssertionFailure() << "cannot read the guard of the program (error " << GetLastError() << ")";
+    return testing::AssertionSuccess();
+}
+
+// One instance runs at a time: the first is ended before the second starts.
+TEST_F(StackGuard, EachRunSeedsAGuardOfItsOwn)
+{
+    uint32_t guards[2] = {};
+    for (uint32_t& guard : guards) {
+        Program program;
+        ASSERT_TRUE(LaunchReady(program));
+        ASSERT_TRUE(ReadGuard(program, guardRva, guard));
+        ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+        ASSERT_TRUE(EndedCleanly(program));
+    }
+    EXPECT_NE(Hex(guards[0]), Hex(StackGuardInFile)) << "the first run's guard is the file's: it was never seeded";
+    EXPECT_NE(Hex(guards[1]), Hex(StackGuardInFile)) << "the second run's guard is the file's: it was never seeded";
+    EXPECT_NE(Hex(guards[0]), Hex(guards[1])) << "two runs hold the same guard";
+}
+
+// stack_guard_check.cpp, built with the exe's options and its stack guard, run with a parameter.
+struct GuardCheckCase {
+    const char* name;
+    const char* parameter;
+    DWORD exitCode;
+};
+
+static const GuardCheckCase GuardChecks[] = {
+    /* name                    parameter  exit code */
+    // The guard was seeded before the first constructor ran (2 otherwise), and main's own check passes.
+    { "ProtectedMainReturns",  "",        0 },
+    // Ended at once by the failure, before the smashed return could run.
+    { "SmashedStackEndsIt",    "smash",   STATUS_STACK_BUFFER_OVERRUN },
+};
+
+static void PrintTo(const GuardCheckCase& row, std::ostream* out) { *out << row.name; }
+
+class StackGuardProgram : public testing::TestWithParam<GuardCheckCase> {};
+
+TEST_P(StackGuardProgram, EndsWithItsExitCode)
+{
+    const GuardCheckCase& row = GetParam();
+    LaunchOptions options;
+    options.exePath = DriverDirectory() + "\\stack_guard_check.exe";
+    options.parameters = row.parameter;
+    Program program;
+    ASSERT_TRUE(Launch(program, options));
+    EXPECT_TRUE(WaitForExit(program, row.exitCode));
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, StackGuardProgram, testing::ValuesIn(GuardChecks), RowName());

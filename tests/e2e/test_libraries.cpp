@@ -22,18 +22,22 @@ struct PlantedCase {
     const char* refused;   // a library Wine refuses to the copy, or null
     bool markerCounts;     // false: Wine's user32 loads it by bare name, and frees it, as any process starts
     bool lists;            // false: no rich edit can be had, and the program shows its error box
+    bool unrestricted;     // the copy finds no SetDefaultDllDirectories, as Windows 7 without KB2533623
 };
 
 static const PlantedCase PlantedLibraries[] = {
-    /* name             library     refused     marker counts  lists */
-    { "Uxtheme",        "uxtheme",  nullptr,    false,         true },    // the theme calls
-    { "RichEdit20",     "riched20", nullptr,    true,          true },    // the text page's rich edit
+    /* name                                     library     refused     marker counts  lists  unrestricted */
+    { "Uxtheme",                                "uxtheme",  nullptr,    false,         true,  false },  // theme calls
+    { "RichEdit20",                             "riched20", nullptr,    true,          true,  false },  // the rich edit
     // The older rich edit, loaded where the newer is missing; Wine's needs the newer.
-    { "RichEdit10",     "riched32", "riched20", true,          false },
+    { "RichEdit10",                             "riched32", "riched20", true,          false, false },
     // Loaded by the rich edit as its own import, after start-up has restricted the library search.
-    { "ScriptShaping",  "usp10",    nullptr,    true,          true },
+    { "ScriptShaping",                          "usp10",    nullptr,    true,          true,  false },
     // The list-view, imported: common controls 6 from the side-by-side store.
-    { "CommonControls", "comctl32", nullptr,    true,          true },
+    { "CommonControls",                         "comctl32", nullptr,    true,          true,  false },
+    // Where the search cannot be restricted: the rich edit by its full path, and its import from beside it.
+    { "RichEdit20WithoutDefaultDirectories",    "riched20", nullptr,    true,          true,  true },
+    { "ScriptShapingWithoutDefaultDirectories", "usp10",    nullptr,    true,          true,  true },
 };
 
 static void PrintTo(const PlantedCase& row, std::ostream* out) { *out << row.name; }
@@ -45,8 +49,12 @@ TEST_P(PlantedLibrary, IsNeverLoadedAndTheProgramRunsAsItWouldWithoutIt)
 {
     const PlantedCase& row = GetParam();
     ExeCopy exe;
-    std::string name = std::string("brindelle-planted-") + row.library + ".exe";
+    std::string name = std::string("brindelle-planted-") + row.library + (row.unrestricted ? "-unrestricted" : "") +
+                       ".exe";
     ASSERT_TRUE(MakeExeBesideStubs(exe, name.c_str(), { row.library }, row.refused));
+    if (row.unrestricted) {
+        ASSERT_TRUE(ReplaceInExe(exe, "SetDefaultDllDirectories", "SetDefaultDllDirectoriez"));
+    }
     Fixture fixture;
     ASSERT_TRUE(OpenFixture(fixture, { "Fixture beside the copy" }));
     LaunchOptions options;
