@@ -391,9 +391,8 @@ std::u16string UiListText(int index)
 
 // A rich edit takes UTF-16 text whole through EM_SETTEXTEX; the older one of RICHED32.DLL knows no such
 // message and gets the ANSI form.
-void UiSetPageText(const std::u16string& text)
+static void ReplacePageText(HWND page, const std::u16string& text)
 {
-    HWND page = Control(TextPageControl);
     if (lstrcmpA(richEditClass, RICHEDIT_CLASS10A) != 0) {
         SETTEXTEX how = { ST_DEFAULT, 1200 };   // 1200: UTF-16
         SendMessageW(page, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how), reinterpret_cast<LPARAM>(text.c_str()));
@@ -403,6 +402,16 @@ void UiSetPageText(const std::u16string& text)
     std::string ansi(WideCharToMultiByte(CP_ACP, 0, Wide(text.c_str()), length, nullptr, 0, nullptr, nullptr), '\0');
     WideCharToMultiByte(CP_ACP, 0, Wide(text.c_str()), length, &ansi[0], static_cast<int>(ansi.size()), nullptr, nullptr);
     SetWindowTextA(page, ansi.c_str());
+}
+
+// A page opens at its first line with the caret before it. Wine's rich edit leaves the caret after
+// the new text, and ES_AUTOVSCROLL then scrolls a page longer than the control towards its end.
+void UiSetPageText(const std::u16string& text)
+{
+    HWND page = Control(TextPageControl);
+    ReplacePageText(page, text);
+    SendMessageA(page, EM_SETSEL, 0, 0);
+    SendMessageA(page, EM_SCROLLCARET, 0, 0);
 }
 
 // ---- popup menu, shortcuts, message box ----

@@ -422,3 +422,61 @@ TEST(TextPageKeys, F5RefreshesTheHiddenListWhileTheTextPageStays)
                                         << FocusedControlId(program);
     EXPECT_EQ(PageText(program), page);
 }
+
+// ---- where a page opens ----
+
+// The page's view as the rich edit reports it: its first visible line and its selection.
+struct PageView {
+    int firstLine;
+    DWORD selectionStart, selectionEnd;
+};
+
+static PageView ViewOf(const Program& program)
+{
+    HWND page = Control(program, TextPageId);
+    DWORD start = 0, end = 0;
+    LRESULT selection = SendMessageA(page, EM_GETSEL, 0, 0);
+    start = LOWORD(selection);
+    end = HIWORD(selection);
+    return { static_cast<int>(SendMessageA(page, EM_GETFIRSTVISIBLELINE, 0, 0)), start, end };
+}
+
+// The page opened at its start, then proved longer than the control: scrolled to its end, its first
+// visible line is no longer the first, so a page opened further down would have been seen.
+static void ExpectOpenedAtTheStartOfALongPage(const Program& program)
+{
+    PageView view = ViewOf(program);
+    EXPECT_EQ(view.firstLine, 0) << "the page opened scrolled down";
+    EXPECT_EQ(view.selectionStart, 0u) << "the caret is not at the start";
+    EXPECT_EQ(view.selectionEnd, 0u) << "text is selected";
+    HWND page = Control(program, TextPageId);
+    SendMessageA(page, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ViewOf(program).firstLine > 0; }))
+        << "the page is no longer than the control, so where it opens shows nothing";
+}
+
+// Five parameters give a help page of 30 lines.
+TEST(PageOpening, F1ShowsTheHelpPageFromItsFirstLine)
+{
+    Program program;
+    ASSERT_TRUE(LaunchReady(program, HelpExampleGroups() + " 268435456;0;0;128"));
+    ASSERT_TRUE(ShowHelp(program, "Titre=Brindelle\r\nBoutton=Activate;Cancel;Minimize all\r\n"
+                                  "Status=Minimized;Maximized\r\nMenu=Minimize;Restore;Maximize;Close;Actualize;Info\r\n"
+                                  "WindowsStyle=268435456;0;0;128"));
+    ExpectOpenedAtTheStartOfALongPage(program);
+}
+
+// A window with scroll bars, clipped children and four extended flags names 21 flags: a page of 31 lines.
+TEST(PageOpening, TheInformationItemShowsThePageFromItsFirstLine)
+{
+    Fixture fixture;
+    FixtureOptions options;
+    options.title = "Fixture of many flags";
+    options.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL;
+    options.exStyle = WS_EX_NOPARENTNOTIFY | WS_EX_STATICEDGE;
+    ASSERT_TRUE(OpenFixture(fixture, options));
+    Program program;
+    ASSERT_TRUE(LaunchOnInfoPage(program, fixture.window));
+    ASSERT_EQ(PageText(program).rfind("Name = Fixture of many flags\r\n", 0), 0u) << PageText(program);
+    ExpectOpenedAtTheStartOfALongPage(program);
+}
