@@ -266,12 +266,15 @@ struct HelpCase {
     const char* echo;
 };
 
+// The record of the help page's English example, whose groups leave the fifth out.
+static const char EnglishExampleEcho[] =
+    "Titre=Brindelle\r\nBoutton=Activate;Cancel;Minimize all\r\nStatus=Minimized;Maximized\r\n"
+    "Menu=Minimize;Restore;Maximize;Close;Actualize;Info\r\nWindowsStyle=";
+
 static const HelpCase HelpCases[] = {
     /* name                 parameters    echo */
     { "WithoutParameters",  "",           "" },
-    { "WithTheEnglishExample", HelpExampleGroups(),
-      "Titre=Brindelle\r\nBoutton=Activate;Cancel;Minimize all\r\nStatus=Minimized;Maximized\r\n"
-      "Menu=Minimize;Restore;Maximize;Close;Actualize;Info\r\nWindowsStyle=" },
+    { "WithTheEnglishExample", HelpExampleGroups(), EnglishExampleEcho },
     // The record is appended after the placeholder is replaced, so its own "%1%" stays.
     { "WithThePlaceholderAsTitle", "%1% \"\" \"\" \"\" 0;0",
       "Titre=%1%\r\nBoutton=\r\nStatus=\r\nMenu=\r\nWindowsStyle=0;0" },
@@ -431,14 +434,19 @@ struct PageView {
     DWORD selectionStart, selectionEnd;
 };
 
+// A message to the page that gives up, -1, rather than wait on a program that does not answer.
+static LRESULT AskPage(const Program& program, UINT message, WPARAM wParam = 0)
+{
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(Control(program, TextPageId), message, wParam, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs, &result))
+        return -1;
+    return static_cast<LRESULT>(result);
+}
+
 static PageView ViewOf(const Program& program)
 {
-    HWND page = Control(program, TextPageId);
-    DWORD start = 0, end = 0;
-    LRESULT selection = SendMessageA(page, EM_GETSEL, 0, 0);
-    start = LOWORD(selection);
-    end = HIWORD(selection);
-    return { static_cast<int>(SendMessageA(page, EM_GETFIRSTVISIBLELINE, 0, 0)), start, end };
+    DWORD selection = static_cast<DWORD>(AskPage(program, EM_GETSEL));   // start and end, a word each
+    return { static_cast<int>(AskPage(program, EM_GETFIRSTVISIBLELINE)), LOWORD(selection), HIWORD(selection) };
 }
 
 // The page opened at its start, then proved longer than the control: scrolled to its end, its first
@@ -449,8 +457,7 @@ static void ExpectOpenedAtTheStartOfALongPage(const Program& program)
     EXPECT_EQ(view.firstLine, 0) << "the page opened scrolled down";
     EXPECT_EQ(view.selectionStart, 0u) << "the caret is not at the start";
     EXPECT_EQ(view.selectionEnd, 0u) << "text is selected";
-    HWND page = Control(program, TextPageId);
-    SendMessageA(page, WM_VSCROLL, SB_BOTTOM, 0);
+    AskPage(program, WM_VSCROLL, SB_BOTTOM);
     EXPECT_TRUE(WaitUntil([&] { return ViewOf(program).firstLine > 0; }))
         << "the page is no longer than the control, so where it opens shows nothing";
 }
@@ -460,13 +467,11 @@ TEST(PageOpening, F1ShowsTheHelpPageFromItsFirstLine)
 {
     Program program;
     ASSERT_TRUE(LaunchReady(program, HelpExampleGroups() + " 268435456;0;0;128"));
-    ASSERT_TRUE(ShowHelp(program, "Titre=Brindelle\r\nBoutton=Activate;Cancel;Minimize all\r\n"
-                                  "Status=Minimized;Maximized\r\nMenu=Minimize;Restore;Maximize;Close;Actualize;Info\r\n"
-                                  "WindowsStyle=268435456;0;0;128"));
+    ASSERT_TRUE(ShowHelp(program, std::string(EnglishExampleEcho) + "268435456;0;0;128"));
     ExpectOpenedAtTheStartOfALongPage(program);
 }
 
-// A window with scroll bars, clipped children and four extended flags names 21 flags: a page of 31 lines.
+// A window with scroll bars, clipped children and two more extended flags has 21 flags named: a page of 31 lines.
 TEST(PageOpening, TheInformationItemShowsThePageFromItsFirstLine)
 {
     Fixture fixture;
