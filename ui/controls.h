@@ -82,4 +82,5 @@ void UiSetListHeading(const std::u16string& heading);
 uint32_t UiListData(int index);
 std::u16string UiListText(int index);
 
-void UiSetPageText(const std::u16string& text);           // replaces the whole text of the text page
+// Replaces the whole text of the text page, which then shows from its first line, the caret before it.
+void UiSetPageText(const std::u16string& text);

@@ -31,11 +31,12 @@ static HACCEL shortcutTable;
 static const char* richEditClass = RICHEDIT_CLASSA;
 
 // The theme calls, from uxtheme.dll, which is loaded rather than imported: the exe still starts where it
-// is missing, and none of them is made unless all four were found.
+// is missing, and none of them is made unless all five were found.
 static struct {
     BOOL(WINAPI* isAppThemed)();
     HTHEME(WINAPI* openThemeData)(HWND, LPCWSTR);
     HRESULT(WINAPI* getThemeColor)(HTHEME, int, int, int, COLORREF*);
+    HRESULT(WINAPI* drawThemeBackground)(HTHEME, HDC, int, int, const RECT*, const RECT*);
     HRESULT(WINAPI* closeThemeData)(HTHEME);
 } theme;
 
@@ -51,6 +52,7 @@ static void LoadThemeCalls()
     if (!uxtheme || !FindEntry(uxtheme, "IsAppThemed", theme.isAppThemed) ||
         !FindEntry(uxtheme, "OpenThemeData", theme.openThemeData) ||
         !FindEntry(uxtheme, "GetThemeColor", theme.getThemeColor) ||
+        !FindEntry(uxtheme, "DrawThemeBackground", theme.drawThemeBackground) ||
         !FindEntry(uxtheme, "CloseThemeData", theme.closeThemeData))
         theme = {};
 }
@@ -194,6 +196,55 @@ static LRESULT CALLBACK ThemedBorderProc(HWND window, UINT message, WPARAM wPara
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
+// The column stops a few pixels short of the list's edge, and the header fills the area past it: Wine's
+// as one more item, whose divider stands beside the column's own, a double line at the heading's end.
+// That area is drawn here with the theme's own part for a header's right end, which has no divider, and
+// the header paints the rest around it; with no theme active, or one that cannot draw that part, the
+// header paints it all.
+static RECT HeadingEnd(HWND header)
+{
+    RECT end, item = {};
+    GetClientRect(header, &end);
+    int items = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    if (items > 0 && SendMessageA(header, HDM_GETITEMRECT, items - 1, reinterpret_cast<LPARAM>(&item)))
+        end.left = item.right;
+    return end;
+}
+
+static bool DrawHeadingEnd(HWND header, HDC dc, const RECT& end)
+{
+    HTHEME heading = end.left < end.right ? theme.openThemeData(header, L"HEADER") : nullptr;
+    if (!heading)
+        return false;
+    bool drawn = SUCCEEDED(theme.drawThemeBackground(heading, dc, HP_HEADERITEMRIGHT, HIRS_NORMAL, &end, nullptr));
+    theme.closeThemeData(heading);
+    return drawn;
+}
+
+// The header paints into a device context it is given, as common controls do.
+static LRESULT OnHeadingPaint(HWND header, WPARAM wParam)
+{
+    PAINTSTRUCT paint = {};
+    HDC dc = wParam ? reinterpret_cast<HDC>(wParam) : BeginPaint(header, &paint);
+    RECT end = HeadingEnd(header);
+    int saved = SaveDC(dc);
+    if (DrawHeadingEnd(header, dc, end))
+        ExcludeClipRect(dc, end.left, end.top, end.right, end.bottom);
+    DefSubclassProc(header, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    RestoreDC(dc, saved);
+    if (!wParam)
+        EndPaint(header, &paint);
+    return 0;
+}
+
+static LRESULT CALLBACK HeadingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    switch (message) {
+    case WM_PAINT: return OnHeadingPaint(window, wParam);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
 static const DWORD ButtonStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
 
 static const struct {
@@ -230,6 +281,8 @@ static void SetUpList(HWND list, const std::string& heading)
     column.cx = Scaled(ColumnWidth);
     column.pszText = const_cast<char*>(heading.c_str());
     SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    if (theme.openThemeData)
+        SetWindowSubclass(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), HeadingProc, 1, 0);
 }
 
 static void SetUpTextPage(HWND page, bool themed)
@@ -391,9 +444,8 @@ std::u16string UiListText(int index)
 
 // A rich edit takes UTF-16 text whole through EM_SETTEXTEX; the older one of RICHED32.DLL knows no such
 // message and gets the ANSI form.
-void UiSetPageText(const std::u16string& text)
+static void ReplacePageText(HWND page, const std::u16string& text)
 {
-    HWND page = Control(TextPageControl);
     if (lstrcmpA(richEditClass, RICHEDIT_CLASS10A) != 0) {
         SETTEXTEX how = { ST_DEFAULT, 1200 };   // 1200: UTF-16
         SendMessageW(page, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how), reinterpret_cast<LPARAM>(text.c_str()));
@@ -403,6 +455,17 @@ void UiSetPageText(const std::u16string& text)
     std::string ansi(WideCharToMultiByte(CP_ACP, 0, Wide(text.c_str()), length, nullptr, 0, nullptr, nullptr), '\0');
     WideCharToMultiByte(CP_ACP, 0, Wide(text.c_str()), length, &ansi[0], static_cast<int>(ansi.size()), nullptr, nullptr);
     SetWindowTextA(page, ansi.c_str());
+}
+
+// A page opens at its first line with the caret before it. Wine's rich edit leaves the caret after
+// the new text, and ES_AUTOVSCROLL then scrolls a page longer than the control towards its end.
+// EM_SCROLLCARET brings the view to the caret, which EM_SETSEL is not documented to do.
+void UiSetPageText(const std::u16string& text)
+{
+    HWND page = Control(TextPageControl);
+    ReplacePageText(page, text);
+    SendMessageA(page, EM_SETSEL, 0, 0);
+    SendMessageA(page, EM_SCROLLCARET, 0, 0);
 }
 
 // ---- popup menu, shortcuts, message box ----

@@ -167,6 +167,11 @@ struct ListColumn {
 };
 ListColumn ListColumnAt(HWND list, int index);
 int ListColumnCount(HWND list);
+// The heading as the screen shows it once painted, read at mid-height from 8 pixels inside the column's
+// right end to the list's client edge, with the pointer moved off it: the column's own divider is the
+// one line there, and the area past the column up to the list's edge is plain. Fails too when that area
+// does not exist (the column fills the list) or cannot be read (another window over it).
+testing::AssertionResult HeadingEndsWithTheColumn(HWND list);
 
 // Read inside the program's own process by the probe DLL (a message hook): what Wine does not carry
 // across processes.

@@ -5,7 +5,9 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "probe.h"
@@ -272,6 +274,72 @@ ListColumn ListColumnAt(HWND list, int index)
     column.width = remote.cx;
     column.format = remote.fmt;
     return column;
+}
+
+static int ColourDistance(COLORREF a, COLORREF b)
+{
+    return abs(GetRValue(a) - GetRValue(b)) + abs(GetGValue(a) - GetGValue(b)) + abs(GetBValue(a) - GetBValue(b));
+}
+
+// Each vertical line drawn on the heading's row from 8 pixels inside the column's end to the list's
+// client edge (a run of pixels far from the heading's background there), as its x from the column's end.
+static testing::AssertionResult HeadingEndLines(HWND header, int columnWidth, const RECT& client,
+                                                std::vector<int>& lines)
+{
+    RECT heading = WindowRectOf(header);
+    int end = heading.left + columnWidth, y = (heading.top + heading.bottom) / 2;
+    int from = end - 8, to = std::min(heading.right, client.right);
+    HDC screen = GetDC(nullptr);
+    COLORREF background = GetPixel(screen, from, y);
+    testing::AssertionResult read = testing::AssertionSuccess();
+    bool inLine = false;
+    for (int x = from; x < to; x++) {
+        if (WindowFromPoint({ x, y }) != header) {
+            read = testing::AssertionFailure() << "another window covers the heading at " << x << "," << y;
+            break;
+        }
+        bool line = ColourDistance(GetPixel(screen, x, y), background) > 60;
+        if (line && !inLine)
+            lines.push_back(x - end);
+        inLine = line;
+    }
+    ReleaseDC(nullptr, screen);
+    return read;
+}
+
+testing::AssertionResult HeadingEndsWithTheColumn(HWND list)
+{
+    HWND header = reinterpret_cast<HWND>(Send(list, LVM_GETHEADER, 0, 0));
+    ListColumn column = ListColumnAt(list, 0);
+    if (!header || !column.exists)
+        return testing::AssertionFailure() << "the list has no heading";
+    RECT client = ClientRectOf(list);
+    if (column.width >= client.right)
+        return testing::AssertionFailure() << "the column (" << column.width << " pixels) fills the list's client area ("
+                                           << client.right << "): nothing past it to read";
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    // A heading under the pointer is drawn lighter.
+    testing::AssertionResult moved = MoveMouse({ client.left + 20, client.bottom - 20 });
+    if (!moved)
+        return moved;
+    // Painted: nothing left to paint, then a message answered, which its thread takes only once the
+    // paint that began has ended.
+    RECT update;
+    if (!WaitUntil([&] { return !GetUpdateRect(header, &update, FALSE); }) || Send(header, WM_NULL, 0, 0, -1) < 0)
+        return testing::AssertionFailure() << "the heading was not painted";
+    std::vector<int> lines;
+    testing::AssertionResult read = HeadingEndLines(header, column.width, client, lines);
+    if (!read)
+        return read;
+    std::string seen;
+    for (int x : lines)
+        seen += " " + std::to_string(x);
+    if (lines.size() != 1 || lines[0] < -4 || lines[0] > -1)
+        return testing::AssertionFailure() << "expected the column's own divider alone, a line starting 1 to 4 pixels "
+                                              "before the column's end; lines seen starting at" << (seen.empty() ? " none" : seen)
+                                           << " (pixels from the column's end, the list's client edge at "
+                                           << client.right - (WindowRectOf(header).left + column.width) << ")";
+    return testing::AssertionSuccess();
 }
 
 // ---- the probe: a message hook run inside the program's process ----

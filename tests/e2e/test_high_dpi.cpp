@@ -92,3 +92,8 @@ TEST_F(HighDpi, TheColumnIsScaled)
     ASSERT_TRUE(column.exists);
     EXPECT_EQ(column.width, 858);
 }
+
+TEST_F(HighDpi, TheHeadingEndsWithTheColumnsOwnDivider)
+{
+    EXPECT_TRUE(HeadingEndsWithTheColumn(Control(program, ListId)));
+}

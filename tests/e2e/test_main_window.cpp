@@ -131,6 +131,15 @@ TEST(MainWindow, ListPageWithOneColumnAndTheTextPageHidden)
     }
 }
 
+// The column ends a few pixels short of the list's client edge: the heading shows the column's own
+// divider there and nothing more up to the edge, no second divider beside it.
+TEST(MainWindow, TheHeadingEndsWithTheColumnsOwnDivider)
+{
+    Program program;
+    ASSERT_TRUE(LaunchReady(program));
+    EXPECT_TRUE(HeadingEndsWithTheColumn(Control(program, ListId)));
+}
+
 TEST(MainWindow, ActiveWithTheListFocusedAfterStartUp)
 {
     Fixture fixture;

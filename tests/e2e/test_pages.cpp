@@ -266,12 +266,15 @@ struct HelpCase {
     const char* echo;
 };
 
+// The record of the help page's English example, whose groups leave the fifth out.
+static const char EnglishExampleEcho[] =
+    "Titre=Brindelle\r\nBoutton=Activate;Cancel;Minimize all\r\nStatus=Minimized;Maximized\r\n"
+    "Menu=Minimize;Restore;Maximize;Close;Actualize;Info\r\nWindowsStyle=";
+
 static const HelpCase HelpCases[] = {
     /* name                 parameters    echo */
     { "WithoutParameters",  "",           "" },
-    { "WithTheEnglishExample", HelpExampleGroups(),
-      "Titre=Brindelle\r\nBoutton=Activate;Cancel;Minimize all\r\nStatus=Minimized;Maximized\r\n"
-      "Menu=Minimize;Restore;Maximize;Close;Actualize;Info\r\nWindowsStyle=" },
+    { "WithTheEnglishExample", HelpExampleGroups(), EnglishExampleEcho },
     // The record is appended after the placeholder is replaced, so its own "%1%" stays.
     { "WithThePlaceholderAsTitle", "%1% \"\" \"\" \"\" 0;0",
       "Titre=%1%\r\nBoutton=\r\nStatus=\r\nMenu=\r\nWindowsStyle=0;0" },
@@ -421,4 +424,64 @@ TEST(TextPageKeys, F5RefreshesTheHiddenListWhileTheTextPageStays)
     EXPECT_TRUE(TextPageShown(program)) << "the refresh left the text page; focused control "
                                         << FocusedControlId(program);
     EXPECT_EQ(PageText(program), page);
+}
+
+// ---- where a page opens ----
+
+// The page's view as the rich edit reports it: its first visible line and its selection.
+struct PageView {
+    int firstLine;
+    DWORD selectionStart, selectionEnd;
+};
+
+// A message to the page that gives up, -1, rather than wait on a program that does not answer.
+static LRESULT AskPage(const Program& program, UINT message, WPARAM wParam = 0)
+{
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(Control(program, TextPageId), message, wParam, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs, &result))
+        return -1;
+    return static_cast<LRESULT>(result);
+}
+
+static PageView ViewOf(const Program& program)
+{
+    DWORD selection = static_cast<DWORD>(AskPage(program, EM_GETSEL));   // start and end, a word each
+    return { static_cast<int>(AskPage(program, EM_GETFIRSTVISIBLELINE)), LOWORD(selection), HIWORD(selection) };
+}
+
+// The page opened at its start, then proved longer than the control: scrolled to its end, its first
+// visible line is no longer the first, so a page opened further down would have been seen.
+static void ExpectOpenedAtTheStartOfALongPage(const Program& program)
+{
+    PageView view = ViewOf(program);
+    EXPECT_EQ(view.firstLine, 0) << "the page opened scrolled down";
+    EXPECT_EQ(view.selectionStart, 0u) << "the caret is not at the start";
+    EXPECT_EQ(view.selectionEnd, 0u) << "text is selected";
+    AskPage(program, WM_VSCROLL, SB_BOTTOM);
+    EXPECT_TRUE(WaitUntil([&] { return ViewOf(program).firstLine > 0; }))
+        << "the page is no longer than the control, so where it opens shows nothing";
+}
+
+// Five parameters give a help page of 30 lines.
+TEST(PageOpening, F1ShowsTheHelpPageFromItsFirstLine)
+{
+    Program program;
+    ASSERT_TRUE(LaunchReady(program, HelpExampleGroups() + " 268435456;0;0;128"));
+    ASSERT_TRUE(ShowHelp(program, std::string(EnglishExampleEcho) + "268435456;0;0;128"));
+    ExpectOpenedAtTheStartOfALongPage(program);
+}
+
+// A window with scroll bars, clipped children and two more extended flags has 21 flags named: a page of 31 lines.
+TEST(PageOpening, TheInformationItemShowsThePageFromItsFirstLine)
+{
+    Fixture fixture;
+    FixtureOptions options;
+    options.title = "Fixture of many flags";
+    options.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL;
+    options.exStyle = WS_EX_NOPARENTNOTIFY | WS_EX_STATICEDGE;
+    ASSERT_TRUE(OpenFixture(fixture, options));
+    Program program;
+    ASSERT_TRUE(LaunchOnInfoPage(program, fixture.window));
+    ASSERT_EQ(PageText(program).rfind("Name = Fixture of many flags\r\n", 0), 0u) << PageText(program);
+    ExpectOpenedAtTheStartOfALongPage(program);
 }
