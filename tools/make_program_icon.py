@@ -3,8 +3,8 @@
 
 Each size is drawn for itself on the pixel grid (the windows' places, the frame, the title bar and the
 letter's own bitmap), none scaled from another, so that the edges stay crisp at 16 and 20 pixels.
-Every image is 4-bit with a palette of its own few colours and a 1-bit mask: the whole icon takes
-about 3.7 KB of the exe.
+Every image is 4-bit, over a palette of the few colours below, with a 1-bit mask: 296 bytes at 16
+pixels, 1,640 at 48, 3,592 for all five, and the exe's resource section grows by 4 KB with them.
 
 Usage: python3 tools/make_program_icon.py [--preview FILE.png]
        (rewrites app/brindelle.ico; --preview also draws every size 8 times enlarged, on a light and

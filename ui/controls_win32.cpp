@@ -127,8 +127,8 @@ static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// At the system's size for it, so that the image drawn for that size is taken rather than one scaled
-// from another (as the small icon would be, shrunk from the big one, were none given).
+// At the system's size for it, which grows with the DPI, so that the image drawn for that size is taken
+// and none is scaled from another.
 static HICON ProgramIcon(HINSTANCE instance, int widthMetric, int heightMetric)
 {
     return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(BRINDELLE_ICON), IMAGE_ICON,
@@ -143,8 +143,8 @@ bool UiOpenMainWindow(const std::string& title)
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = MainWindowProc;
     windowClass.hInstance = instance;
-    windowClass.hIcon = ProgramIcon(instance, SM_CXICON, SM_CYICON);   // Alt+Tab, the taskbar at large sizes
-    windowClass.hIconSm = ProgramIcon(instance, SM_CXSMICON, SM_CYSMICON);   // the caption, the taskbar
+    windowClass.hIcon = ProgramIcon(instance, SM_CXICON, SM_CYICON);         // Alt+Tab
+    windowClass.hIconSm = ProgramIcon(instance, SM_CXSMICON, SM_CYSMICON);   // the caption
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = MainWindowClass;
