@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/program_icon.h"
 #include "winlist/system_library.h"
 
 static_assert(KeyReturn == VK_RETURN && KeyEscape == VK_ESCAPE && KeyApps == VK_APPS &&
@@ -128,17 +129,28 @@ static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// At the system's size for it, which grows with the DPI, so that the image drawn for that size is taken
+// and none is scaled from another.
+static HICON ProgramIcon(HINSTANCE instance, int widthMetric, int heightMetric)
+{
+    return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(BRINDELLE_ICON), IMAGE_ICON,
+                                         GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), 0));
+}
+
 bool UiOpenMainWindow(const std::string& title)
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA windowClass = {};
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = MainWindowProc;
     windowClass.hInstance = instance;
+    windowClass.hIcon = ProgramIcon(instance, SM_CXICON, SM_CYICON);         // Alt+Tab
+    windowClass.hIconSm = ProgramIcon(instance, SM_CXSMICON, SM_CYSMICON);   // the caption
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = MainWindowClass;
-    RegisterClassA(&windowClass);
+    RegisterClassExA(&windowClass);
 
     HDC screen = GetDC(nullptr);
     screenDpi = GetDeviceCaps(screen, LOGPIXELSY);

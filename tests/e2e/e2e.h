@@ -199,6 +199,30 @@ struct FontReading {
 bool ReadControlFont(HWND control, FontReading& reading);
 // The control's text, in its own font, fits inside it with a few pixels to spare on each side.
 testing::AssertionResult CaptionFits(HWND control);
+// The window class's big and small icon as the program's process sees them (Wine gives another
+// process neither GetClassLongPtr nor WM_GETICON).
+struct ClassIcon {
+    int wanted = 0;          // the system's size for it (SM_CXICON or SM_CXSMICON), as the program reads it
+    SIZE size = {};          // the icon's own size, 0 x 0 where the class has none
+    std::string pixels;      // drawn at wanted x wanted, as IconPixels (probe.h) draws
+};
+bool ReadClassIcons(HWND window, ClassIcon& bigIcon, ClassIcon& smallIcon);
+// An entry of an icon group resource (GRPICONDIRENTRY): one image of the icon, kept as RT_ICON `id`.
+#pragma pack(push, 2)
+struct IconGroupEntry {
+    BYTE width, height;      // 0 for 256
+    BYTE colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+std::vector<IconGroupEntry> IconGroupEntries(const void* group, size_t size);   // none where it is no icon group
+// The exe's own image of size x size from its first icon group (the one Explorer shows), drawn as
+// IconPixels draws; empty where the group has no image of that size.
+std::string ExeIconPixels(int size);
+// The class's big and small icon are the exe's images drawn for the system's sizes.
+testing::AssertionResult HasTheExesIcons(HWND window);
 HWND ErrorBox(const Program& program);       // its visible message box titled "Error", or 0
 HWND VisiblePopupMenu(DWORD processId);      // the process's open popup menu window, or 0
 uint32_t HandleOf(HWND window);              // as the list carries it in its item data

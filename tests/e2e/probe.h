@@ -1,6 +1,10 @@
-// What the driver and its probe DLL agree on: the hook's names, the queries and the reply layout.
+// What the driver and its probe DLL agree on: the hook's names, the queries, the reply layout and how
+// an icon is drawn to be compared.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
+#include <string>
 
 const char ProbeLibraryName[] = "brindelle_e2e_probe.dll";
 const char ProbeHookName[] = "ProbeHook";
@@ -9,6 +13,7 @@ const char ProbeMessageName[] = "BrindelleE2eProbe";   // wParam: the query; lPa
 enum ProbeQuery {
     ProbeMenuItems = 1,   // target: a "#32768" window; reply: ProbeMenuRecord and text, item after item
     ProbeFont = 2,        // target: any window; reply: ProbeFontRecord
+    ProbeClassIcons = 3,  // target: any window; reply: ProbeIconRecord and pixels, the big icon then the small
 };
 
 struct ProbeMenuRecord {
@@ -32,3 +37,45 @@ struct ProbeFontRecord {
     int32_t clientWidth;        // GetClientRect
     int32_t clientHeight;
 };
+
+struct ProbeIconRecord {
+    int32_t wanted;        // the system's size for it (SM_CXICON, SM_CXSMICON) as the program reads it
+    int32_t width;         // the class icon's own size, 0 where the class has none
+    int32_t height;
+    uint32_t pixelBytes;   // IconPixels at wanted x wanted follow
+};
+
+// What the icon's mask leaves clear, in IconPixels' rows: a colour no image of the program's has.
+const uint32_t ClearPixel = 0x00FF00FF;
+
+// The icon drawn at width x height over ClearPixel, as 32-bit rows top down (0x00RRGGBB): one image
+// drawn at its own size gives these bytes exactly, one scaled from another size does not.
+inline std::string IconPixels(HICON icon, int width, int height)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) {
+        DeleteDC(dc);
+        return std::string();
+    }
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    uint32_t* pixels = static_cast<uint32_t*>(bits);
+    for (int i = 0; i < width * height; i++)
+        pixels[i] = ClearPixel;
+    DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    for (int i = 0; i < width * height; i++)
+        pixels[i] &= 0x00FFFFFF;
+    std::string drawn(static_cast<const char*>(bits), 4 * width * height);
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return drawn;
+}

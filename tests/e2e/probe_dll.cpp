@@ -1,6 +1,7 @@
 // The probe DLL: a WH_CALLWNDPROC hook that the driver sets on the program's thread, so that the
-// queries of probe.h run inside the program's process (Wine gives 0 for WM_GETFONT across processes
-// and does not let one process read another's menus). The answer goes back by WM_COPYDATA.
+// queries of probe.h run inside the program's process (Wine gives 0 for WM_GETFONT and the class icons
+// across processes and does not let one process read another's menus). The answer goes back by
+// WM_COPYDATA.
 #include <windows.h>
 #include <richedit.h>
 
@@ -78,14 +79,52 @@ static std::string Font(HWND window)
     return reply;
 }
 
+static SIZE IconSize(HICON icon)
+{
+    ICONINFO info = {};
+    SIZE size = {};
+    if (!icon || !GetIconInfo(icon, &info))
+        return size;
+    BITMAP bitmap = {};
+    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    size = { bitmap.bmWidth, info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2 };   // a mask alone is doubled
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return size;
+}
+
+static std::string ClassIcons(HWND window)
+{
+    static const struct {
+        int index;
+        int metric;
+    } Icons[] = {
+        /* class icon    the system's size */
+        { GCLP_HICON,    SM_CXICON },
+        { GCLP_HICONSM,  SM_CXSMICON },
+    };
+    std::string reply;
+    for (const auto& row : Icons) {
+        HICON icon = reinterpret_cast<HICON>(GetClassLongPtrA(window, row.index));
+        SIZE size = IconSize(icon);
+        ProbeIconRecord record = { GetSystemMetrics(row.metric), size.cx, size.cy, 0 };
+        std::string pixels = icon ? IconPixels(icon, record.wanted, record.wanted) : std::string();
+        record.pixelBytes = static_cast<uint32_t>(pixels.size());
+        AppendBytes(reply, &record, sizeof record);
+        reply += pixels;
+    }
+    return reply;
+}
+
 extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeHook(int code, WPARAM wParam, LPARAM lParam)
 {
     static UINT probeMessage = RegisterWindowMessageA(ProbeMessageName);
     const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && sent->message == probeMessage) {
-        std::string reply = sent->wParam == ProbeMenuItems ? MenuItems(sent->hwnd)
-                            : sent->wParam == ProbeFont    ? Font(sent->hwnd)
-                                                           : std::string();
+        std::string reply = sent->wParam == ProbeMenuItems    ? MenuItems(sent->hwnd)
+                            : sent->wParam == ProbeFont       ? Font(sent->hwnd)
+                            : sent->wParam == ProbeClassIcons ? ClassIcons(sent->hwnd)
+                                                              : std::string();
         COPYDATASTRUCT data = { static_cast<ULONG_PTR>(sent->wParam), static_cast<DWORD>(reply.size()),
                                 const_cast<char*>(reply.data()) };
         SendMessageA(reinterpret_cast<HWND>(sent->lParam), WM_COPYDATA, reinterpret_cast<WPARAM>(sent->hwnd),

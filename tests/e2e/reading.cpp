@@ -460,6 +460,94 @@ testing::AssertionResult CaptionFits(HWND control)
     return testing::AssertionSuccess() << font.text.cx << " of " << font.client.cx << " pixels";
 }
 
+bool ReadClassIcons(HWND window, ClassIcon& bigIcon, ClassIcon& smallIcon)
+{
+    std::string reply;
+    size_t at = 0;
+    if (!Probe(window, ProbeClassIcons, reply))
+        return false;
+    for (ClassIcon* icon : { &bigIcon, &smallIcon }) {
+        ProbeIconRecord record;
+        if (!Take(reply, at, record) || at + record.pixelBytes > reply.size())
+            return false;
+        icon->wanted = record.wanted;
+        icon->size = { record.width, record.height };
+        icon->pixels = reply.substr(at, record.pixelBytes);
+        at += record.pixelBytes;
+    }
+    return at == reply.size();
+}
+
+std::vector<IconGroupEntry> IconGroupEntries(const void* group, size_t size)
+{
+    const WORD* header = static_cast<const WORD*>(group);   // reserved 0, type 1 for icons, count
+    if (!group || size < 3 * sizeof(WORD) || header[0] != 0 || header[1] != 1 ||
+        size < 3 * sizeof(WORD) + header[2] * sizeof(IconGroupEntry))
+        return {};
+    const IconGroupEntry* entries = reinterpret_cast<const IconGroupEntry*>(header + 3);
+    return std::vector<IconGroupEntry>(entries, entries + header[2]);
+}
+
+static BOOL CALLBACK TakeFirstName(HMODULE, LPCSTR, LPSTR name, LONG_PTR first)
+{
+    std::string& taken = *reinterpret_cast<std::string*>(first);
+    taken = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : name;
+    return FALSE;
+}
+
+std::string ExeIconPixels(int size)
+{
+    HMODULE exe = LoadLibraryExA(ExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!exe)
+        return std::string();
+    std::string pixels, group;   // "#1" names a resource by its number
+    EnumResourceNamesA(exe, RT_GROUP_ICON, TakeFirstName, reinterpret_cast<LONG_PTR>(&group));
+    HRSRC found = group.empty() ? nullptr : FindResourceA(exe, group.c_str(), RT_GROUP_ICON);
+    const void* data = found ? LockResource(LoadResource(exe, found)) : nullptr;
+    for (const IconGroupEntry& entry : IconGroupEntries(data, found ? SizeofResource(exe, found) : 0)) {
+        HRSRC image = entry.width == size && entry.height == size ? FindResourceA(exe, MAKEINTRESOURCEA(entry.id), RT_ICON)
+                                                                  : nullptr;
+        HICON icon = image ? CreateIconFromResourceEx(static_cast<BYTE*>(LockResource(LoadResource(exe, image))),
+                                                      SizeofResource(exe, image), TRUE, 0x00030000, size, size, 0)
+                           : nullptr;
+        if (icon) {
+            pixels = IconPixels(icon, size, size);
+            DestroyIcon(icon);
+            break;
+        }
+    }
+    FreeLibrary(exe);
+    return pixels;
+}
+
+testing::AssertionResult HasTheExesIcons(HWND window)
+{
+    ClassIcon icons[2];
+    if (!ReadClassIcons(window, icons[0], icons[1]))
+        return testing::AssertionFailure() << "the probe DLL did not answer";
+    const char* names[] = { "big", "small" };
+    for (int i = 0; i < 2; i++) {
+        const ClassIcon& icon = icons[i];
+        std::string wanted = std::to_string(icon.wanted) + " x " + std::to_string(icon.wanted);
+        if (!icon.size.cx)
+            return testing::AssertionFailure() << "the window class has no " << names[i] << " icon";
+        std::string own = ExeIconPixels(icon.wanted);
+        if (own.empty())
+            return testing::AssertionFailure() << "the exe's icon has no image of " << wanted << " for the "
+                                               << names[i] << " icon";
+        if (icon.size.cx != icon.wanted || icon.size.cy != icon.wanted)
+            return testing::AssertionFailure() << "the class's " << names[i] << " icon is " << icon.size.cx << " x "
+                                               << icon.size.cy << ", where the system's size is " << wanted;
+        size_t differing = 0;
+        for (size_t at = 0; at + 4 <= own.size() && at + 4 <= icon.pixels.size(); at += 4)
+            differing += own.compare(at, 4, icon.pixels, at, 4) != 0;
+        if (icon.pixels.size() != own.size() || differing)
+            return testing::AssertionFailure() << "the class's " << names[i] << " icon is not the exe's own image of "
+                                               << wanted << ": " << differing << " pixels differ";
+    }
+    return testing::AssertionSuccess() << "big " << icons[0].wanted << ", small " << icons[1].wanted;
+}
+
 uint32_t HandleOf(HWND window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }
 
 int IndexOf(const std::vector<ListItem>& items, HWND window)

@@ -1,7 +1,7 @@
 // The exe as shipped: a 32-bit GUI program that imports system DLLs only, with the header and manifest of
-// a careful Windows program, its version and copyright, within 64 KB; its stack guard, seeded in each
-// run before any protected code, checked in its functions, and ending the process when a stack is
-// smashed.
+// a careful Windows program, its icon, its version and copyright, within 64 KB; its stack guard, seeded
+// in each run before any protected code, checked in its functions, and ending the process when a stack
+// is smashed.
 #include "e2e.h"
 
 #include <tlhelp32.h>
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "app/stack_guard.h"
 #include "brindelle_version.h"
@@ -129,6 +130,103 @@ TEST(Executable, HeaderAsksForTheLoadingOfACarefulProgram)
     EXPECT_EQ(version(optional.MajorSubsystemVersion, optional.MinorSubsystemVersion), "6.1") << "subsystem version";
     EXPECT_EQ(version(optional.MajorOperatingSystemVersion, optional.MinorOperatingSystemVersion), "6.1")
         << "operating system version";
+}
+
+// ---- the resource directory, read as Explorer reads it from the file ----
+
+struct Resources {
+    const std::vector<char>& bytes;
+    const IMAGE_NT_HEADERS32& headers;
+    size_t root;   // the file offset of the root directory; every directory offset counts from it
+};
+
+// A directory's entries in the file's order: named ones first, then ids in ascending order.
+static std::vector<IMAGE_RESOURCE_DIRECTORY_ENTRY> Entries(const Resources& resources, DWORD offset)
+{
+    const IMAGE_RESOURCE_DIRECTORY* directory = At<IMAGE_RESOURCE_DIRECTORY>(resources.bytes, resources.root + offset);
+    std::vector<IMAGE_RESOURCE_DIRECTORY_ENTRY> entries;
+    size_t count = directory ? directory->NumberOfNamedEntries + directory->NumberOfIdEntries : 0;
+    for (size_t i = 0; i < count; i++) {
+        size_t at = resources.root + offset + sizeof *directory + i * sizeof(IMAGE_RESOURCE_DIRECTORY_ENTRY);
+        if (const IMAGE_RESOURCE_DIRECTORY_ENTRY* entry = At<IMAGE_RESOURCE_DIRECTORY_ENTRY>(resources.bytes, at))
+            entries.push_back(*entry);
+    }
+    return entries;
+}
+
+// The entries under the type of this id (RT_ICON...), none where the exe has no such resource.
+static std::vector<IMAGE_RESOURCE_DIRECTORY_ENTRY> EntriesOfType(const Resources& resources, WORD type)
+{
+    for (const auto& entry : Entries(resources, 0))
+        if (!entry.NameIsString && entry.Id == type && entry.DataIsDirectory)
+            return Entries(resources, entry.OffsetToDirectory);
+    return {};
+}
+
+// A named resource's bytes in its first language.
+static std::string ResourceBytes(const Resources& resources, const IMAGE_RESOURCE_DIRECTORY_ENTRY& name)
+{
+    if (!name.DataIsDirectory)
+        return std::string();
+    std::vector<IMAGE_RESOURCE_DIRECTORY_ENTRY> languages = Entries(resources, name.OffsetToDirectory);
+    if (languages.empty() || languages[0].DataIsDirectory)
+        return std::string();
+    const IMAGE_RESOURCE_DATA_ENTRY* data =
+        At<IMAGE_RESOURCE_DATA_ENTRY>(resources.bytes, resources.root + languages[0].OffsetToData);
+    size_t at = data ? FileOffset(resources.bytes, resources.headers, data->OffsetToData) : resources.bytes.size();
+    if (at >= resources.bytes.size() || data->Size > resources.bytes.size() - at)
+        return std::string();
+    return std::string(resources.bytes.data() + at, data->Size);
+}
+
+// An icon image's header: a DIB's, whose height counts the mask below the colours.
+static BITMAPINFOHEADER ImageHeader(const std::string& image)
+{
+    BITMAPINFOHEADER header = {};
+    if (image.size() >= sizeof header)
+        std::memcpy(&header, image.data(), sizeof header);
+    return header;
+}
+
+// The first icon group is what Explorer shows for the file. The window's small and big icon are 16 and
+// 32 pixels at 96 DPI, the small one 20 at 120 DPI, 24 and 48 at 144, and Explorer's views take 16, 32
+// and 48. Each image that the group names must be there, of the size and depth the group gives it.
+TEST(Executable, CarriesItsIconInTheSizesTheSystemAsksFor)
+{
+    std::vector<char> bytes = FileBytes(ExePath());
+    const IMAGE_NT_HEADERS32* headers = NtHeaders(bytes);
+    ASSERT_NE(headers, nullptr) << ExePath() << " is no exe";
+    const IMAGE_DATA_DIRECTORY& section = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE];
+    Resources resources = { bytes, *headers, FileOffset(bytes, *headers, section.VirtualAddress) };
+    std::vector<IMAGE_RESOURCE_DIRECTORY_ENTRY> groups = EntriesOfType(resources, 14);   // RT_GROUP_ICON
+    ASSERT_FALSE(groups.empty()) << "no icon group: Explorer shows a generic program for the exe";
+    std::string group = ResourceBytes(resources, groups[0]);
+    std::vector<IconGroupEntry> entries = IconGroupEntries(group.data(), group.size());
+    ASSERT_FALSE(entries.empty()) << "the first icon group holds no image";
+    std::vector<IMAGE_RESOURCE_DIRECTORY_ENTRY> icons = EntriesOfType(resources, 3);   // RT_ICON
+    std::set<int> sizes;
+    std::string found;
+    for (const IconGroupEntry& entry : entries) {
+        int width = entry.width ? entry.width : 256, height = entry.height ? entry.height : 256;
+        std::string name =
+            std::to_string(width) + " x " + std::to_string(height) + " (icon " + std::to_string(entry.id) + ")";
+        found += " " + name;
+        std::string image;
+        for (const auto& icon : icons)
+            if (!icon.NameIsString && icon.Id == entry.id)
+                image = ResourceBytes(resources, icon);
+        BITMAPINFOHEADER header = ImageHeader(image);
+        EXPECT_FALSE(image.empty()) << name << ": the group names an image that the exe does not carry";
+        EXPECT_EQ(image.size(), entry.bytes) << name << ": its size in the group";
+        EXPECT_EQ(header.biSize, sizeof header) << name << ": no bitmap header";
+        EXPECT_EQ(header.biWidth, width) << name << ": the image's width";
+        EXPECT_EQ(header.biHeight, 2 * height) << name << ": the image's height, its mask's included";
+        EXPECT_EQ(header.biBitCount, entry.bitCount) << name << ": the image's depth";
+        if (width == height)
+            sizes.insert(width);
+    }
+    for (int size : { 16, 20, 24, 32, 48 })
+        EXPECT_TRUE(sizes.count(size)) << "no square image of " << size << " pixels among" << found;
 }
 
 // The exe is small only while the C++ exception runtime stays out of it: the library's std::string

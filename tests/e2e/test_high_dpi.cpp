@@ -86,6 +86,17 @@ TEST_F(HighDpi, EachControlIsAtItsScaledPlaceAndEveryCaptionFits)
     EXPECT_GT(font.text.cy, 13 * ScaledDpi / 96) << "DEFAULT_GUI_FONT did not grow";
 }
 
+// The system asks for icons of 48 and 24 pixels: the class has the images drawn for those sizes, not
+// the 96-DPI ones scaled.
+TEST_F(HighDpi, TheIconsAreTheImagesDrawnForTheScaledSizes)
+{
+    ClassIcon bigIcon, smallIcon;
+    ASSERT_TRUE(ReadClassIcons(program.main, bigIcon, smallIcon)) << "the probe DLL did not answer";
+    EXPECT_EQ(bigIcon.wanted, 48);
+    EXPECT_EQ(smallIcon.wanted, 24);
+    EXPECT_TRUE(HasTheExesIcons(program.main));
+}
+
 TEST_F(HighDpi, TheColumnIsScaled)
 {
     ListColumn column = ListColumnAt(Control(program, ListId), 0);
