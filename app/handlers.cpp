@@ -1,6 +1,10 @@
 // What each button, popup item and shortcut does.
 #include "app/handlers.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "app/process.h"
 #include "records/app_state.h"
 #include "ui/controls.h"
@@ -42,6 +46,8 @@ static void Restore() { ShowSelectedWindow(ShowRestore); PauseAndRefresh(); }
 static void Maximize() { ShowSelectedWindow(ShowMaximized); PauseAndRefresh(); }
 static void Close() { CloseSelectedWindow(); PauseAndRefresh(); }
 
+static void PopupMenu();
+
 struct Binding {
     int number;
     void (*handler)();
@@ -56,7 +62,7 @@ static const Binding Buttons[] = {
 
 static const Binding Commands[] = {
     /* command        handler */
-    { CmdPopupMenu,   ShowPopupMenu },
+    { CmdPopupMenu,   PopupMenu },
     { CmdSwitch,      Switch },
     { CmdEscape,      Escape },
     { CmdInfo,        ShowInfoPage },
@@ -91,14 +97,66 @@ static void Typed(int unit)
 // Activation focuses the page that is shown, so keys never go to the hidden list.
 static void Activated() { UiFocusControl(AppState.listPageActive ? ListControl : TextPageControl); }
 
+// ---- the popup menu and the events held while it is open ----
+
+// The menu runs a loop of its own, inside PopupMenu: what reaches the window meanwhile (another program's
+// commands, a second start) waits until the menu has closed and is then handed over in order, before the
+// item chosen. Held events collapse, so that no flood outlasts the menu: an event already held is not
+// held again (characters aside, each of which is typed text), a request to open the menu is dropped, and
+// at most HeldEventLimit wait.
+static bool popupMenuOpen;
+static std::vector<std::pair<EventKind, int>> heldEvents;
+static const size_t HeldEventLimit = MaxQueryCharacters + 64;
+
+static bool OpensPopupMenu(EventKind kind, int number)
+{
+    return kind == EventRightButton || (kind == EventCommand && number == CmdPopupMenu);
+}
+
+static void HoldEvent(EventKind kind, int number)
+{
+    std::pair<EventKind, int> event = { kind, number };
+    if (OpensPopupMenu(kind, number) || heldEvents.size() >= HeldEventLimit ||
+        (kind != EventCharacter && std::find(heldEvents.begin(), heldEvents.end(), event) != heldEvents.end()))
+        return;
+    heldEvents.push_back(event);
+}
+
+// The chosen item acts on the window the menu was opened for, and on that one only while it is handled.
+static void ActOnChoice(const PopupChoice& choice)
+{
+    AppState.popupWindow = choice.window;
+    AppState.popupLabel = choice.label;
+    OnCommand(choice.command);
+    AppState.popupWindow = 0;
+    AppState.popupLabel.clear();
+}
+
+static void PopupMenu()
+{
+    popupMenuOpen = true;
+    PopupChoice choice = ShowPopupMenu();
+    popupMenuOpen = false;
+    std::vector<std::pair<EventKind, int>> held;
+    held.swap(heldEvents);
+    for (size_t i = 0; i < held.size() && !AppState.quitRequested; i++)
+        HandleEvent(held[i].first, held[i].second);
+    if (choice.command && !AppState.quitRequested)
+        ActOnChoice(choice);
+}
+
 bool HandleEvent(EventKind kind, int number)
 {
+    if (popupMenuOpen) {
+        HoldEvent(kind, number);
+        return false;
+    }
     switch (kind) {
     case EventControl:     OnButton(number); break;
     case EventCommand:     OnCommand(number); break;
     case EventClose:       End(); break;
     case EventActivate:    Activated(); break;
-    case EventRightButton: ShowPopupMenu(); break;
+    case EventRightButton: PopupMenu(); break;
     case EventCharacter:   Typed(number); break;
     }
     return AppState.quitRequested != 0;

@@ -10,8 +10,9 @@ struct AppStateRecord {
     uintptr_t instanceMutex;             // the named mutex marking the running instance
     bool listPageActive;                 // the list page is shown, not the text page
     WindowHandle programManagerWindow;   // last window met whose lower-cased title is "program manager"
-    // The window the popup menu was opened for and its label then: the item chosen acts on it, even when
-    // the list was rebuilt meanwhile. 0 once the item has been handled or the menu closed without one.
+    // The window the popup menu was opened for and its label then, set only while the item chosen in it is
+    // handled: that item acts on it, even when the list was rebuilt meanwhile; every other command acts on
+    // the selected window.
     WindowHandle popupWindow;
     std::u16string popupLabel;
     std::u16string searchQuery;          // typed on the list page: the list shows only the windows it finds

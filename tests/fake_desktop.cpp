@@ -250,6 +250,8 @@ bool UiOpenMainWindow(const std::string& title)
     return Desktop.mainWindowOpen;
 }
 
+WindowHandle UiMainWindow() { return Desktop.mainWindowOpen ? Desktop.mainWindow : 0; }
+
 bool UiCreateControls(const std::string& listHeading, const std::string& switchCaption,
                       const std::string& minimizeAllCaption, const std::string& cancelCaption)
 {
@@ -263,10 +265,12 @@ bool UiCreateControls(const std::string& listHeading, const std::string& switchC
 bool UiCreatePopupMenu() { return !Desktop.failPopupMenu; }
 void UiAppendPopupItem(int command, const std::string& caption) { Desktop.popupItems.push_back({ command, caption }); }
 void UiSetPopupItemEnabled(int command, bool enabled) { Desktop.popupItemEnabled[command] = enabled; }
-bool UiTrackPopupMenu()
+int UiTrackPopupMenu()
 {
     Desktop.popupShown++;
-    return !Desktop.popupCancelled;
+    if (Desktop.whilePopupOpen)
+        Desktop.whilePopupOpen();
+    return Desktop.popupChoice;
 }
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts) { Desktop.shortcuts = shortcuts; }
 

@@ -50,13 +50,15 @@ struct FakeDesktop {
     bool failMainWindow = false, failControls = false, failPopupMenu = false;
     bool mainWindowOpen = false, released = false;
     WindowHandle runningInstance = 0;
+    WindowHandle mainWindow = 0x9000;                 // the program's own, once open
     std::string mainTitle, errorTitle, errorText;
     std::u16string listHeading;
     std::vector<std::string> buttonCaptions;
     std::vector<std::pair<int, std::string>> popupItems;
     std::map<int, bool> popupItemEnabled;
     int popupShown = 0;
-    bool popupCancelled = false;                      // the menu closes without a choice
+    int popupChoice = 0;                              // the command of the item chosen; 0: closed without one
+    std::function<void()> whilePopupOpen;             // runs while the menu is open, as messages arrive then
     std::vector<Shortcut> shortcuts;
     bool enabled[6] = {}, visible[6] = {};
     int focus = 0;

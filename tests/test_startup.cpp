@@ -209,4 +209,54 @@ TEST_F(HandlerTest, ARightButtonPressAndThePopupCommandOpenTheMenu)
     EXPECT_EQ(2, Desktop.popupShown);
 }
 
+// ---- the popup menu's own loop: what arrives meanwhile is held until it closes ----
+
+TEST_F(HandlerTest, AFloodHeldUnderTheMenuIsHandedOverAsOneEventOfEachKind)
+{
+    Desktop.focus = ListControl;
+    const int readsBefore = Desktop.titleReads;
+    Desktop.whilePopupOpen = [] {
+        for (int i = 0; i < 20000; i++) {
+            HandleEvent(EventCommand, CmdBroughtBack);
+            HandleEvent(EventCommand, CmdRefresh);
+        }
+        for (int i = 0; i < 20; i++) {
+            HandleEvent(EventCommand, CmdPopupMenu);
+            HandleEvent(EventRightButton, 0);
+        }
+    };
+    HandleEvent(EventRightButton, 0);
+    EXPECT_EQ(1, Desktop.popupShown) << "a request held under the menu opened it again";
+    EXPECT_EQ(2 * 2, Desktop.titleReads - readsBefore) << "one second start and one refresh, of two windows each";
+}
+
+// In order: the help page, then Escape back to the list, and the characters as typed. In reverse order
+// Escape would end the program on the list page.
+TEST_F(HandlerTest, EventsHeldUnderTheMenuAreHandedOverInOrder)
+{
+    Desktop.focus = ListControl;
+    Desktop.whilePopupOpen = [] {
+        HandleEvent(EventCommand, CmdHelp);
+        HandleEvent(EventCommand, CmdEscape);
+        for (char16_t unit : u"ss")
+            if (unit)
+                HandleEvent(EventCharacter, unit);
+    };
+    EXPECT_FALSE(HandleEvent(EventRightButton, 0));
+    EXPECT_EQ(0u, AppState.quitRequested);
+    EXPECT_TRUE(AppState.listPageActive);
+    EXPECT_EQ(0u, Desktop.pageText.find("Brindelle ")) << Desktop.pageText;
+    EXPECT_EQ(u"ss", AppState.searchQuery);
+}
+
+TEST_F(HandlerTest, AnEndHeldUnderTheMenuEndsTheProgramBeforeTheChoiceActs)
+{
+    Desktop.focus = ListControl;
+    Desktop.popupChoice = CmdMinimize;
+    Desktop.whilePopupOpen = [] { HandleEvent(EventClose, 0); };
+    EXPECT_TRUE(HandleEvent(EventRightButton, 0));
+    EXPECT_EQ(1u, AppState.quitRequested);
+    EXPECT_TRUE(Desktop.requests.empty()) << Desktop.requests.front();
+}
+
 }  // namespace

@@ -197,8 +197,8 @@ TEST_P(MadeAChildTest, IsLeftAlone)
 INSTANTIATE_TEST_SUITE_P(Actions, MadeAChildTest, ::testing::ValuesIn(ChildCases),
                          [](const ::testing::TestParamInfo<ChildCase>& info) { return std::string(info.param.name); });
 
-// The popup menu was opened for the third window; before its item is handled, the list is rebuilt
-// (a second start's refresh) with a new window on top, so the third window is no longer selected.
+// The popup menu was opened for the third window; while it is open the list is rebuilt (a second start's
+// refresh, held until the menu closes) with a new window on top, so the third window is no longer selected.
 struct RetargetCase {
     const char* name;
     int command;
@@ -217,6 +217,7 @@ const RetargetCase RetargetCases[] = {
     { "Maximize",  CmdMaximize, { "show 258 3" }, nullptr },
     { "Close",     CmdClose,    { "close 258" },  nullptr },
     { "Info",      CmdInfo,     {},               "Name = c\r\nStyle = 0x10CF0000\r\n" },
+    { "Refresh",   CmdRefresh,  {},               nullptr },
 };
 
 TEST_P(PopupTargetTest, TheChosenItemActsOnTheWindowTheMenuWasOpenedFor)
@@ -228,18 +229,19 @@ TEST_P(PopupTargetTest, TheChosenItemActsOnTheWindowTheMenuWasOpenedFor)
     List();
     Desktop.selected = 2;
     Desktop.focus = ListControl;
-    ShowPopupMenu();
+    Desktop.popupChoice = c.command;
+    Desktop.whilePopupOpen = [] {
+        Desktop.windows.insert(Desktop.windows.begin(), { 0x200, u"new on top", Visible, 0, 0, 0, 0, 0, 0 });
+        HandleEvent(EventCommand, CmdRefresh);
+    };
+    HandleEvent(EventCommand, CmdPopupMenu);
     ASSERT_EQ(1, Desktop.popupShown);
-    Desktop.windows.insert(Desktop.windows.begin(), { 0x200, u"new on top", Visible, 0, 0, 0, 0, 0, 0 });
-    OnCommand(CmdRefresh);
-    ASSERT_EQ((std::vector<std::string>{ "new on top", "a", "b", "c" }), ListTexts());
-    Desktop.requests.clear();
-    OnCommand(c.command);
+    ASSERT_EQ("new on top", ListTexts().at(0)) << "the refresh held under the menu";
     EXPECT_EQ(c.requests, Desktop.requests);
     if (c.pageStart)
         EXPECT_EQ(0u, Desktop.pageText.find(c.pageStart)) << Desktop.pageText;
 
-    // The menu's choice is used once: a command from elsewhere acts on the selected window again.
+    // The menu's choice is used once, whatever the item: a command from elsewhere acts on the selected window.
     Desktop.requests.clear();
     Desktop.selected = 1;
     ShowPage(ListPage);
@@ -250,6 +252,46 @@ TEST_P(PopupTargetTest, TheChosenItemActsOnTheWindowTheMenuWasOpenedFor)
 INSTANTIATE_TEST_SUITE_P(Items, PopupTargetTest, ::testing::ValuesIn(RetargetCases),
                          [](const ::testing::TestParamInfo<RetargetCase>& info) { return std::string(info.param.name); });
 
+// The menu is open for window a, the second of two; another program posts window commands meanwhile, then
+// the user chooses Minimize. What was posted acts on the selection, as it would without the menu, the
+// user's choice on a alone: the window on top, selected once the posted command has refreshed the list, is
+// never touched.
+struct PostedUnderMenuCase {
+    const char* name;
+    int command, times;
+    std::vector<std::string> requests;
+};
+
+void PrintTo(const PostedUnderMenuCase& c, std::ostream* os) { *os << c.name; }
+
+class PostedUnderMenuTest : public ActionsTest, public ::testing::WithParamInterface<PostedUnderMenuCase> {};
+
+const PostedUnderMenuCase PostedUnderMenuCases[] = {
+    /* name                 command      times  requests */
+    { "OneClose",           CmdClose,    1,     { "close 257", "show 257 6" } },
+    { "FortyMinimizes",     CmdMinimize, 40,    { "show 257 6", "show 257 6" } },
+};
+
+TEST_P(PostedUnderMenuTest, ActsOnTheSelectionAndTheChoiceOnTheMenusWindow)
+{
+    const PostedUnderMenuCase& c = GetParam();
+    AddWindow("top");
+    AddWindow("a").refusesClose = true;
+    List();
+    Desktop.selected = 1;
+    Desktop.focus = ListControl;
+    Desktop.popupChoice = CmdMinimize;
+    Desktop.whilePopupOpen = [&] {
+        for (int i = 0; i < c.times; i++)
+            HandleEvent(EventCommand, c.command);
+    };
+    HandleEvent(EventCommand, CmdPopupMenu);
+    EXPECT_EQ(c.requests, Desktop.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, PostedUnderMenuTest, ::testing::ValuesIn(PostedUnderMenuCases),
+                         [](const ::testing::TestParamInfo<PostedUnderMenuCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ActionsTest, AMenuClosedWithoutAChoiceLeavesTheCommandsToTheSelectedWindow)
 {
     AddWindow("a");
@@ -257,8 +299,8 @@ TEST_F(ActionsTest, AMenuClosedWithoutAChoiceLeavesTheCommandsToTheSelectedWindo
     List();
     Desktop.selected = 1;
     Desktop.focus = ListControl;
-    Desktop.popupCancelled = true;
-    ShowPopupMenu();
+    HandleEvent(EventCommand, CmdPopupMenu);
+    ASSERT_EQ(1, Desktop.popupShown);
     EXPECT_EQ(0u, AppState.popupWindow);
     Desktop.selected = 0;
     OnCommand(CmdClose);

@@ -117,6 +117,58 @@ TEST_P(TitleInAnyScriptTest, IsLabelledAndJudgedByItsCharacters)
 INSTANTIATE_TEST_SUITE_P(Titles, TitleInAnyScriptTest, ::testing::ValuesIn(ScriptCases),
                          [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
+// A title that leaves a right-to-left override, embedding or isolate open would turn the state word
+// after it around: the label closes what the title left open, innermost first, before the word.
+struct DirectionCase {
+    const char* name;
+    std::u16string title;
+    uint32_t style;
+    std::u16string label;
+};
+
+void PrintTo(const DirectionCase& c, std::ostream* os) { *os << c.name; }
+
+class TitleDirectionTest : public WindowListTest, public ::testing::WithParamInterface<DirectionCase> {};
+
+const std::u16string MinimizedWord = u" - R\u00E9duit", MaximizedWord = u" - Maximis\u00E9";
+const DirectionCase DirectionCases[] = {
+    /* name                          title                              style                label */
+    { "OverrideLeftOpen",            u"Notes \u202Etiud",               Visible | Minimized, u"Notes \u202Etiud\u202C" + MinimizedWord },
+    { "TwoEmbeddingsLeftOpen",       u"a\u202Bb\u202Dc",                Visible | Maximized, u"a\u202Bb\u202Dc\u202C\u202C" + MaximizedWord },
+    { "IsolateLeftOpen",             u"x\u2067y",                       Visible | Minimized, u"x\u2067y\u2069" + MinimizedWord },
+    { "OverrideInsideAnIsolate",     u"\u2067a\u202Eb",                 Visible | Minimized, u"\u2067a\u202Eb\u202C\u2069" + MinimizedWord },
+    { "PdfDoesNotCloseAnIsolate",    u"\u2067a\u202C",                  Visible | Minimized, u"\u2067a\u202C\u2069" + MinimizedWord },
+    { "PdiClosesWhatItHolds",        u"\u2067\u202Ea\u2069b",           Visible | Minimized, u"\u2067\u202Ea\u2069b" + MinimizedWord },
+    { "PdiClosesOnlyItsIsolate",     u"\u202Ea\u2067b\u2069",           Visible | Minimized, u"\u202Ea\u2067b\u2069\u202C" + MinimizedWord },
+    { "ClosedOverrideUnchanged",     u"a\u202Eb\u202Cc",                Visible | Minimized, u"a\u202Eb\u202Cc" + MinimizedWord },
+    { "ParagraphEndClosesAll",       u"\u202Ea\u2029b",                 Visible | Minimized, u"\u202Ea\u2029b" + MinimizedWord },
+    { "StrayClosersIgnored",         u"a\u202C\u2069b",                 Visible | Minimized, u"a\u202C\u2069b" + MinimizedWord },
+    { "NoWordNoMark",                u"Notes \u202Etiud",               Visible,             u"Notes \u202Etiud" },
+    { "RightToLeftScriptUnchanged",  u"\u05E9\u05DC\u05D5\u05DD",       Visible | Minimized, u"\u05E9\u05DC\u05D5\u05DD" + MinimizedWord },
+};
+
+TEST_P(TitleDirectionTest, TheStateWordFollowsWhatTheTitleLeftOpen)
+{
+    AddWindow(GetParam().title, GetParam().style);
+    RefreshWindowList();
+    EXPECT_EQ(std::vector<std::u16string>{ GetParam().label }, ListTextsUtf16());
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, TitleDirectionTest, ::testing::ValuesIn(DirectionCases),
+                         [](const ::testing::TestParamInfo<DirectionCase>& info) { return std::string(info.param.name); });
+
+// A title longer than a read holds is cut, so it no longer equals the program's own: its window is known by
+// its handle as well. Another window of that title is still listed.
+TEST_F(WindowListTest, TheProgramsOwnWindowIsLeftOutByItsHandleWhateverItsTitle)
+{
+    UiTexts.windowTitle = std::string(300, 'x');
+    AddWindow(std::string(300, 'x')).handle = Desktop.mainWindow;
+    AddWindow(std::string(300, 'x'));
+    RefreshWindowList();
+    ASSERT_EQ(1u, Desktop.items.size()) << "the program listed itself";
+    EXPECT_NE(Desktop.mainWindow, Desktop.items[0].data);
+}
+
 // The information page names the window by the same label; every other line is as before.
 TEST_F(WindowListTest, TheInformationPageShowsTheLabelInItsScript)
 {

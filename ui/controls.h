@@ -49,15 +49,17 @@ void UiInitToolkit();                                     // common controls and
 WindowHandle UiFindRunningInstance();                    // the main window of an instance already running, or 0
 void UiPostCommand(WindowHandle mainWindow, int command); // a command event for that window's loop, as a shortcut gives
 bool UiOpenMainWindow(const std::string& title);         // registers the class, opens the window centred and shown
+WindowHandle UiMainWindow();                             // the program's own main window, or 0
 // Creates the five controls, each attempted even when one before it failed; false when any failed.
 bool UiCreateControls(const std::string& listHeading, const std::string& switchCaption,
                       const std::string& minimizeAllCaption, const std::string& cancelCaption);
 bool UiCreatePopupMenu();
 void UiAppendPopupItem(int command, const std::string& caption);
 void UiSetPopupItemEnabled(int command, bool enabled);
-// Takes the foreground and opens the menu at the pointer; true when an item was chosen, whose command
-// event follows. Events that arrive while the menu is open are handed over after it, in order.
-bool UiTrackPopupMenu();
+// Takes the foreground and opens the menu at the pointer; returns once it has closed, with the command of
+// the item chosen, or 0. The menu runs a loop of its own: events that reach the window meanwhile are
+// handed to the handler as they come, before this returns.
+int UiTrackPopupMenu();
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts);
 void UiShowErrorBox(const char* title, const char* text);
 void UiRunEventLoop(EventHandler handler);                // returns once the handler asks to end

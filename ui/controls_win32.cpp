@@ -85,19 +85,11 @@ void UiPostCommand(WindowHandle mainWindow, int command)
 
 static EventHandler eventHandler;   // the logic's, given to the loop; events before the loop are dropped
 static bool loopEnds;               // the handler asked to end
-// While the popup menu's own loop runs, messages still reach the window (a second start's refresh, a
-// close request): their events wait until the menu has closed and are then handed over in order.
-static bool popupMenuOpen;
-static std::vector<std::pair<EventKind, int>> heldEvents;
 
 // A handler may ask to end inside a sent message, for which GetMessage does not return: a posted
 // WM_NULL wakes the loop so that it ends at once.
 static LRESULT Report(EventKind kind, int number)
 {
-    if (popupMenuOpen && eventHandler) {
-        heldEvents.push_back({ kind, number });
-        return 0;
-    }
     if (eventHandler && eventHandler(kind, number) && !loopEnds) {
         loopEnds = true;
         PostMessageA(mainWindow, WM_NULL, 0, 0);
@@ -167,6 +159,8 @@ bool UiOpenMainWindow(const std::string& title)
     ShowWindow(mainWindow, SW_SHOWNORMAL);
     return true;
 }
+
+WindowHandle UiMainWindow() { return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(mainWindow)); }
 
 // ---- controls ----
 
@@ -284,8 +278,41 @@ static HWND controls[ControlSlots];
 static HWND Control(int control) { return control > 0 && control < ControlSlots ? controls[control] : nullptr; }
 static HWND List() { return controls[ListControl]; }
 
+// ---- the list's characters ----
+
+// Every character that reaches the list goes to the search, never to the list-view's own type-ahead,
+// however it comes: typed (WM_CHAR, posted by TranslateMessage), sent by another program, composed by an
+// input method (WM_IME_CHAR), or as a code point (WM_UNICHAR). The list is a Unicode window, so each
+// arrives as UTF-16 whoever sent it.
+static LRESULT OnListCharacter(WPARAM unit) { return Report(EventCharacter, static_cast<int>(unit & 0xFFFF)); }
+
+// WM_UNICHAR carries a code point; UNICODE_NOCHAR only asks whether the window takes them.
+static LRESULT OnListCodePoint(WPARAM codePoint)
+{
+    if (codePoint == UNICODE_NOCHAR)
+        return TRUE;
+    if (codePoint >= 0x10000 && codePoint <= 0x10FFFF) {
+        OnListCharacter(0xD800 + ((codePoint - 0x10000) >> 10));
+        OnListCharacter(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+    } else if (codePoint < 0x10000) {
+        OnListCharacter(codePoint);
+    }
+    return FALSE;
+}
+
+static LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    switch (message) {
+    case WM_CHAR:     return OnListCharacter(wParam);
+    case WM_IME_CHAR: return OnListCharacter(wParam);
+    case WM_UNICHAR:  return OnListCodePoint(wParam);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
 static void SetUpList(HWND list, const std::string& heading)
 {
+    SetWindowSubclass(list, ListProc, 1, 0);
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_DOUBLEBUFFER);
     LVCOLUMNA column = {};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
@@ -498,19 +525,15 @@ void UiSetPopupItemEnabled(int command, bool enabled)
     EnableMenuItem(popupMenu, static_cast<UINT>(command), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
-bool UiTrackPopupMenu()
+// The item chosen is returned rather than posted, so that nothing posted by another program meanwhile can
+// pass for it.
+int UiTrackPopupMenu()
 {
     POINT pointer;
     GetCursorPos(&pointer);
     SetForegroundWindow(mainWindow);
-    popupMenuOpen = true;
-    UINT chosen = TrackPopupMenu(popupMenu, TPM_RIGHTBUTTON | TPM_RETURNCMD, pointer.x - 1, pointer.y - 1, 0,
-                                 mainWindow, nullptr);
-    popupMenuOpen = false;
-    // Posted as the menu itself would post it, so it reaches the loop after the events held meanwhile.
-    if (chosen)
-        PostMessageA(mainWindow, WM_COMMAND, chosen, 0);
-    return chosen != 0;
+    return static_cast<int>(TrackPopupMenu(popupMenu, TPM_RIGHTBUTTON | TPM_RETURNCMD, pointer.x - 1, pointer.y - 1, 0,
+                                           mainWindow, nullptr));
 }
 
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts)
@@ -556,38 +579,19 @@ static bool TakeShortcut(MSG& message)
     return MoveFocusByTab(message) || (shortcutTable && TranslateAcceleratorW(mainWindow, shortcutTable, &message));
 }
 
-// A character typed into the list goes to the search instead of the list-view's own type-ahead. The loop
-// takes messages as UTF-16, so that a character outside the ANSI code page arrives as itself.
-static bool TakeTypedCharacter(const MSG& message)
-{
-    if (message.message != WM_CHAR || message.hwnd != List())
-        return false;
-    Report(EventCharacter, static_cast<int>(message.wParam & 0xFFFF));
-    return true;
-}
-
-static void ReportHeldEvents()
-{
-    while (!heldEvents.empty() && !loopEnds) {
-        std::pair<EventKind, int> event = heldEvents.front();
-        heldEvents.erase(heldEvents.begin());
-        Report(event.first, event.second);
-    }
-}
 
 void UiRunEventLoop(EventHandler handler)
 {
     eventHandler = handler;
     MSG message;
     while (!loopEnds && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!TakeShortcut(message) && !TakeTypedCharacter(message)) {
+        if (!TakeShortcut(message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
         // Reported after the control under the pointer has handled the press, so a list entry is selected first.
         if (message.message == WM_RBUTTONDOWN)
             Report(EventRightButton, 0);
-        ReportHeldEvents();
     }
     eventHandler = nullptr;
 }

@@ -76,7 +76,7 @@ static std::string OneNamePerLine(const std::string& names) { return ReplaceAll(
 
 void ShowInfoPage()
 {
-    WindowEntry target = TakePopupWindow();
+    WindowEntry target = CommandTarget();
     WindowHandle window = target.handle;
     if (!window || WmIsChildWindow(window))
         return;

@@ -95,19 +95,16 @@ void ShowSearchHeading()
 }
 
 // The menu remembers the window it was opened for: its item acts on that one, whatever the list holds by then.
-void ShowPopupMenu()
+PopupChoice ShowPopupMenu()
 {
     int selected = UiListSelected();
     if (UiFocusedControl() != ListControl || selected < 0 || !popupMenuCreated)
-        return;
+        return {};
     WindowHandle window = UiListData(selected);
     uint32_t style = window ? WmWindowLong(window, LongStyle) : ~0u;
     for (const auto& item : PopupItemStyles)
         UiSetPopupItemEnabled(item.command, (style & item.styleBit) != 0);
-    AppState.popupWindow = window;
-    AppState.popupLabel = UiListText(selected);
-    if (!UiTrackPopupMenu()) {
-        AppState.popupWindow = 0;
-        AppState.popupLabel.clear();
-    }
+    PopupChoice choice = { 0, window, UiListText(selected) };
+    choice.command = UiTrackPopupMenu();
+    return choice;
 }

@@ -1,5 +1,8 @@
 // The main window: command numbers, page switch, popup menu and shortcuts.
 #pragma once
+#include <string>
+
+#include "winlist/window_manager.h"
 
 // Popup items and shortcuts, as the command handler receives them.
 enum CommandId : int {
@@ -20,5 +23,13 @@ enum Page : bool { ListPage = false, TextPage = true };
 
 bool CreateMainWindow();                         // false only after the failure path ran ExitProgram
 void ShowPage(Page page);
-void ShowPopupMenu();
+// What the user chose in the popup menu, with the window it was opened for and its label then: the item
+// acts on that window, whatever the list holds by the time it is handled. A command of 0 when the menu
+// was not shown or closed without a choice.
+struct PopupChoice {
+    int command;
+    WindowHandle window;
+    std::u16string label;
+};
+PopupChoice ShowPopupMenu();
 void ShowSearchHeading();   // the list's heading, followed by the search query while there is one

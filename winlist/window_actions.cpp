@@ -25,14 +25,14 @@ WindowHandle ActivateSelectedWindow()
 
 void ShowSelectedWindow(ShowCommand command)
 {
-    WindowHandle window = TakePopupWindow().handle;
+    WindowHandle window = CommandTarget().handle;
     if (AppState.listPageActive && Actionable(window))
         WmShow(window, command);
 }
 
 void CloseSelectedWindow()
 {
-    WindowHandle window = TakePopupWindow().handle;
+    WindowHandle window = CommandTarget().handle;
     if (Actionable(window))
         WmPostClose(window);
 }

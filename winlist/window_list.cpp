@@ -10,6 +10,8 @@
 #include "ui/controls.h"
 #include "winlist/window_search.h"
 
+static const char16_t PopDirectionalFormatting = 0x202C, PopDirectionalIsolate = 0x2069;
+
 // The windows of the last walk that passed the filter, topmost first: typing narrows the list to some
 // of them without walking the windows again.
 static std::vector<WindowEntry> walked;
@@ -28,21 +30,56 @@ static bool PassesExStyleMasks(uint32_t exStyle)
 
 // The texts a refresh compares titles with and appends to labels, as the characters their ANSI bytes
 // stand for: titles are read as UTF-16, so that a title in any script shows as it is.
+// The program's own window is known by its handle too: a title longer than a read holds no longer equals
+// the one it was given.
 struct RefreshTexts {
     std::u16string ownTitle, maximizedWord, minimizedWord;
+    WindowHandle ownWindow;
 };
 
 static RefreshTexts TextsOfThisRefresh()
 {
     return { WmFromAnsi(UiTexts.windowTitle), WmFromAnsi(" - " + UiTexts.maximizedSuffix),
-             WmFromAnsi(" - " + UiTexts.minimizedSuffix) };
+             WmFromAnsi(" - " + UiTexts.minimizedSuffix), UiMainWindow() };
 }
 
+// The bidirectional controls that a text opens: embeddings and overrides (LRE, RLE, LRO, RLO, each closed by
+// PDF) and isolates (LRI, RLI, FSI, each closed by PDI).
+static bool OpensEmbedding(char16_t unit) { return unit >= 0x202A && unit <= 0x202E && unit != PopDirectionalFormatting; }
+static bool OpensIsolate(char16_t unit) { return unit >= 0x2066 && unit <= 0x2068; }
+// Bidirectional class B: a paragraph's end closes everything.
+static bool EndsParagraph(char16_t unit) { return unit == u'\n' || unit == u'\r' || (unit >= 0x1C && unit <= 0x1E) || unit == 0x85 || unit == 0x2029; }
+
+// The marks that close what the title leaves open, innermost first, counted as the bidirectional algorithm
+// counts them: a PDF closes the innermost embedding but never reaches past an isolate; a PDI closes its
+// isolate and every embedding opened inside it. Closing marks are known to every system the program runs
+// on, so they are used rather than an isolate around the title; a title that leaves nothing open gets none.
+static std::u16string ClosingMarks(const std::u16string& title)
+{
+    std::u16string closers;   // the mark each open control needs, outermost first
+    for (char16_t unit : title) {
+        if (OpensEmbedding(unit))
+            closers += PopDirectionalFormatting;
+        else if (OpensIsolate(unit))
+            closers += PopDirectionalIsolate;
+        else if (unit == PopDirectionalFormatting && !closers.empty() && closers.back() == PopDirectionalFormatting)
+            closers.pop_back();
+        else if (unit == PopDirectionalIsolate && closers.find(PopDirectionalIsolate) != std::u16string::npos)
+            closers.erase(closers.rfind(PopDirectionalIsolate));
+        else if (EndsParagraph(unit))
+            closers.clear();
+    }
+    return std::u16string(closers.rbegin(), closers.rend());
+}
+
+// The state word reads as written, whatever direction the title leaves behind it.
 static std::u16string Label(const std::u16string& title, uint32_t style, const RefreshTexts& texts)
 {
     size_t first = title.find_first_not_of(u' ');
     std::u16string label = first == std::u16string::npos ? std::u16string()
                                                           : title.substr(first, title.find_last_not_of(u' ') - first + 1);
+    if (style & (StyleMaximize | StyleMinimize))
+        label += ClosingMarks(label);
     if (style & StyleMaximize)
         label += texts.maximizedWord;
     else if (style & StyleMinimize)
@@ -58,7 +95,7 @@ static bool PassesFilter(WindowHandle window, uint32_t style, const std::u16stri
 {
     bool asShown = PassesStyleMasks(style), asCloaked = PassesStyleMasks(style & ~StyleVisible);
     if ((!asShown && !asCloaked) || !PassesExStyleMasks(WmWindowLong(window, LongExStyle)) || title.empty() ||
-        title == texts.ownTitle)
+        title == texts.ownTitle || window == texts.ownWindow)
         return false;
     if (asShown == asCloaked)
         return asShown;
@@ -126,13 +163,10 @@ WindowHandle SelectedWindowHandle()
     return index < 0 ? 0 : UiListData(index);
 }
 
-WindowEntry TakePopupWindow()
+WindowEntry CommandTarget()
 {
-    WindowEntry target = { AppState.popupWindow, AppState.popupLabel, {} };
-    AppState.popupWindow = 0;
-    AppState.popupLabel.clear();
-    int index = target.handle ? -1 : UiListSelected();
-    if (index >= 0)
-        target = { UiListData(index), UiListText(index), {} };
-    return target;
+    if (AppState.popupWindow)
+        return { AppState.popupWindow, AppState.popupLabel, {} };
+    int index = UiListSelected();
+    return index < 0 ? WindowEntry{ 0, {}, {} } : WindowEntry{ UiListData(index), UiListText(index), {} };
 }

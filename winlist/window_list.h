@@ -15,6 +15,6 @@ void RefreshWindowList();
 // Shows the windows of the last walk that the search query finds, without walking again.
 void ShowMatchingWindows();
 WindowHandle SelectedWindowHandle();   // the handle stored with the selected item, or 0
-// The window a popup item acts on, with its label: the one the menu was opened for, taken once; the
-// selected one for a command that came from elsewhere. A handle of 0 when there is none.
-WindowEntry TakePopupWindow();
+// The window a command acts on, with its label: the one the popup menu was opened for while the item
+// chosen in it is handled, the selected one otherwise. A handle of 0 when there is none.
+WindowEntry CommandTarget();

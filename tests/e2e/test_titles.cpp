@@ -71,6 +71,10 @@ static const ScriptRow ScriptRows[] = {
     { "AllAtOnce",              L"\u25CF Slack \u2014 \u65E5\u672C\u8A9E \u041F\u0440\u0438\u0432\u0435\u0442 " + Emoji + L" caf\u00E9",
                                 SW_SHOWNORMAL,
                                 L"\u25CF Slack \u2014 \u65E5\u672C\u8A9E \u041F\u0440\u0438\u0432\u0435\u0442 " + Emoji + L" caf\u00E9" },
+    // A title that leaves a right-to-left override or an isolate open: the label closes it before the word.
+    { "OverrideLeftOpen",       L"Notes \u202Etiuq",                                             SW_SHOWMINIMIZED, L"Notes \u202Etiuq\u202C" + Minimized },
+    { "IsolateLeftOpen",        L"Notes \u2067\u05E9\u05DC\u05D5\u05DD",                         SW_SHOWMINIMIZED,
+                                L"Notes \u2067\u05E9\u05DC\u05D5\u05DD\u2069" + Minimized },
     { "PairCutAt255",           std::wstring(254, L'x') + Emoji,                                 SW_SHOWNORMAL,    std::wstring(254, L'x') },
     // Differs from the program's own title by one character that the code page lacks: not the program.
     { "OwnTitleButOneCharacter", Utf16(ExpectedTexts[TitleText]).substr(0, 22) + L"\u0113",      SW_SHOWNORMAL,

@@ -175,6 +175,16 @@ TEST(WindowList, LabelsAndHandlesFollowTheFixturesInZOrder)
         EXPECT_EQ(items[i].state, 0u) << "item " << i << " [" << items[i].text << "]";
 }
 
+// A title longer than 255 characters is read back cut, so it no longer equals the program's own: the
+// program knows its window by its handle as well.
+TEST(WindowList, AProgramTitledBeyondWhatIsReadDoesNotListItself)
+{
+    Program program;
+    ASSERT_TRUE(LaunchReady(program, "\"" + std::string(300, 'x') + "\""));
+    std::vector<ListItem> items = ListItems(Control(program, ListId));
+    EXPECT_EQ(IndexOf(items, program.main), -1) << "the program lists itself: " << Labels(items);
+}
+
 TEST(WindowList, ArrowsMoveTheSelectionAndF5RebuildsTheList)
 {
     Fixture first, second, third;
