@@ -20,6 +20,9 @@ prefix() {
 
 if [ -n "${DISPLAY:-}" ]; then
   prefix
+  log "running on $DISPLAY, in the Wine desktop of $WINEPREFIX: it lists the windows open there when it starts"
+  log "(F5 lists those opened since; keys go to the active Wine window: click Brindelle's caption first)"
+  log "to end it: Escape or the cancel button in its window, or Ctrl+C here"
   exec wine "$exe" "$@"
 fi
 
