@@ -13,8 +13,10 @@
 #include "ui/controls.h"
 #include "winlist/system_library.h"
 
-static_assert(KeyReturn == VK_RETURN && KeyEscape == VK_ESCAPE && KeyApps == VK_APPS &&
-              KeyF1 == VK_F1 && KeyF5 == VK_F5 && KeyF10 == VK_F10, "virtual keys");
+static_assert(KeyReturn == VK_RETURN && KeyEscape == VK_ESCAPE && KeySpace == VK_SPACE && KeyApps == VK_APPS &&
+              KeyF1 == VK_F1 && KeyF5 == VK_F5 && KeyF10 == VK_F10 && KeyF1 + 23 == VK_F24, "virtual keys");
+static_assert(ModifierAlt == MOD_ALT && ModifierCtrl == MOD_CONTROL && ModifierShift == MOD_SHIFT &&
+              ModifierWin == MOD_WIN, "hotkey modifiers");
 
 // The second instance finds the running one by this class, whatever title the command line gave it.
 static const char MainWindowClass[] = "BrindelleWindow";
@@ -73,9 +75,15 @@ WindowHandle UiFindRunningInstance()
     return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(FindWindowA(MainWindowClass, nullptr)));
 }
 
-void UiPostCommand(WindowHandle mainWindow, int command)
+static HWND Hwnd(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(window)); }
+
+void UiPostCommand(WindowHandle mainWindow, int command) { PostMessageA(Hwnd(mainWindow), WM_COMMAND, command, 0); }
+
+void UiAllowForeground(WindowHandle mainWindow)
 {
-    PostMessageA(reinterpret_cast<HWND>(static_cast<uintptr_t>(mainWindow)), WM_COMMAND, command, 0);
+    DWORD process = 0;
+    if (mainWindow && GetWindowThreadProcessId(Hwnd(mainWindow), &process) && process)
+        AllowSetForegroundWindow(process);
 }
 
 // ---- main window procedure: each message hands one event to the logic ----
@@ -122,11 +130,12 @@ static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam,
     case WM_COMMAND:  return OnMainCommand(wParam, lParam);
     case WM_CLOSE:    return Report(EventClose, 0);
     case WM_ACTIVATE: return OnMainActivate(window, wParam, lParam);
+    case WM_HOTKEY:   return Report(EventHotkey, 0);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-bool UiOpenMainWindow(const std::string& title)
+bool UiOpenMainWindow(const std::string& title, bool shown)
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA windowClass = {};
@@ -150,9 +159,34 @@ bool UiOpenMainWindow(const std::string& title)
                                  (screenHeight - height) / 2, width, height, nullptr, nullptr, instance, nullptr);
     if (!mainWindow)
         return false;
-    ShowWindow(mainWindow, SW_SHOWNORMAL);
+    if (shown)
+        ShowWindow(mainWindow, SW_SHOWNORMAL);
     return true;
 }
+
+// ---- the resident mode ----
+
+static const int HotkeyId = 1;
+// Held down, the key calls the window up once, not again with each repeat (Windows 7 on).
+static const UINT NoRepeat = 0x4000;   // MOD_NOREPEAT, which the headers define only when built for Windows 7
+
+bool UiRegisterHotkey(uint32_t modifiers, int virtualKey)
+{
+    return RegisterHotKey(mainWindow, HotkeyId, modifiers | NoRepeat, static_cast<UINT>(virtualKey));
+}
+
+void UiUnregisterHotkey() { UnregisterHotKey(mainWindow, HotkeyId); }
+bool UiMainWindowShown() { return IsWindowVisible(mainWindow); }
+
+// A process that has received its own hotkey, or been allowed by the one started to bring it back, may
+// take the foreground.
+void UiShowMainWindow()
+{
+    ShowWindow(mainWindow, SW_SHOWNORMAL);
+    SetForegroundWindow(mainWindow);
+}
+
+void UiHideMainWindow() { ShowWindow(mainWindow, SW_HIDE); }
 
 // ---- controls ----
 

@@ -18,7 +18,11 @@ enum CommandId : int {
 
 enum Page : bool { ListPage = false, TextPage = true };
 
-bool CreateMainWindow();                         // false only after the failure path ran ExitProgram
+// Shown at once, or hidden in the resident mode; false only after the failure path ran ExitProgram.
+bool CreateMainWindow();
 void ShowPage(Page page);
+// The page's controls alone, the focus left where it is: a hidden window must not take the activation
+// that the focus brings; the focus follows the page when the window is next activated.
+void SwitchPage(Page page);
 void ShowPopupMenu();
 void ShowSearchHeading();   // the list's heading, followed by the search query while there is one
