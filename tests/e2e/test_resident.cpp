@@ -1,0 +1,486 @@
+// The resident mode on the real program: the key's parameter in its forms and its two error boxes, the
+// window hidden at start and called up by the key, the ends of a use that hide it and the ones that end
+// it, a second start, and what it costs while it waits.
+#include "e2e.h"
+
+#include "../expected_texts.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+static testing::AssertionResult ClickSwitch(Program& program) { return ClickControl(program, SwitchId); }
+static testing::AssertionResult ClickCancel(Program& program) { return ClickControl(program, CancelId); }
+static testing::AssertionResult ClickMinimizeAll(Program& program) { return ClickControl(program, MinimizeAllId); }
+static testing::AssertionResult PressEnter(Program& program) { return PressKey(program.main, VK_RETURN); }
+static testing::AssertionResult PressEscape(Program& program) { return PressKey(program.main, VK_ESCAPE); }
+
+// The key pressed as a user presses it, while another program's window is in front; the program's
+// window then shows, active, its list focused. Under Wine the keyboard's state is now and then taken
+// again from the X server, where no key is held, between the synthetic presses: the combination then
+// reaches the front window as plain keys, and the program never hears of it. Such a press is made
+// again; a press that reached neither is the program's fault.
+static testing::AssertionResult CallUp(const Program& program, Fixture& front, WORD key = 'W', int modifiers = Ctrl | Alt)
+{
+    const int presses = 3;
+    for (int press = 1; press <= presses; press++) {
+        testing::AssertionResult foreground = MakeForeground(front.window);
+        if (!foreground)
+            return foreground;
+        int plain = front.keyDowns[key];
+        SendKey(key, modifiers);
+        bool reachedFront = false;
+        WaitUntil([&] {
+            reachedFront = front.keyDowns[key] != plain;
+            return reachedFront || GetForegroundWindow() == program.main;
+        });
+        if (!reachedFront)
+            return WaitUntilCalledUp(program);
+        std::printf("[ key      ] press %d of the combination reached the front window as plain keys\n", press);
+    }
+    return testing::AssertionFailure() << presses << " presses of the combination reached the front window";
+}
+
+static std::string BoxText(HWND box) { return WindowText(GetDlgItem(box, 0xFFFF)); }
+
+// ---- the parameter's forms ----
+
+struct HotkeyForm {
+    const char* name;
+    const char* combination;   // after Hotkey=
+    WORD key;
+    int modifiers;
+};
+
+static void PrintTo(const HotkeyForm& row, std::ostream* out) { *out << row.name; }
+
+static const HotkeyForm FormRows[] = {
+    /* name                 combination          key     modifiers */
+    { "CtrlAltLetter",      "Ctrl+Alt+W",        'W',    Ctrl | Alt },
+    { "CtrlAlone",          "Ctrl+K",            'K',    Ctrl },
+    { "AltAlone",           "Alt+K",             'K',    Alt },
+    { "ShiftAlone",         "Shift+K",           'K',    Shift },
+    { "WinAlone",           "Win+K",             'K',    Win },
+    { "AllFourLowerCase",   "win+shift+alt+ctrl+m", 'M', Ctrl | Alt | Shift | Win },
+    { "OtherOrderAndCase",  "ALT+w+cTrL",        'W',    Ctrl | Alt },
+    { "Digit",              "Ctrl+Shift+5",      '5',    Ctrl | Shift },
+    { "Space",              "Ctrl+Space",        VK_SPACE, Ctrl },
+    { "FKeyWithWin",        "win+f12",           VK_F12, Win },
+    { "FKeyAlone",          "F9",                VK_F9,  NoModifier },
+    { "LastFKeyAlone",      "f24",               VK_F24, NoModifier },
+};
+
+class HotkeyForms : public testing::TestWithParam<HotkeyForm> {};
+
+TEST_P(HotkeyForms, StartsHiddenAndTheCombinationCallsItUp)
+{
+    const HotkeyForm& row = GetParam();
+    Fixture front;
+    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+    Program program;
+    ASSERT_TRUE(LaunchResident(program, row.combination));
+    ASSERT_TRUE(CallUp(program, front, row.key, row.modifiers)) << "Hotkey=" << row.combination;
+    ASSERT_TRUE(PressEscape(program));
+    ASSERT_TRUE(WaitUntilHidden(program));
+    ASSERT_TRUE(CallUp(program, front, row.key, row.modifiers)) << "called up a second time";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, HotkeyForms, testing::ValuesIn(FormRows), RowName());
+
+struct InvalidHotkey {
+    const char* name;
+    const char* parameter;
+};
+
+static void PrintTo(const InvalidHotkey& row, std::ostream* out) { *out << row.name; }
+
+static const InvalidHotkey InvalidRows[] = {
+    /* name                 sixth parameter */
+    { "NothingAfterTheSign", "Hotkey=" },
+    { "NoKey",              "Hotkey=Ctrl+Alt" },
+    { "TwoKeys",            "Hotkey=Ctrl+Alt+Q+W" },
+    { "LetterAlone",        "hotkey=W" },
+    { "DigitAlone",         "Hotkey=7" },
+    { "SpaceAlone",         "HOTKEY=Space" },
+    { "UnknownKey",         "Hotkey=Ctrl+Alt+Enter" },
+    { "BeyondF24",          "Hotkey=F25" },
+    { "UnknownModifier",    "Hotkey=Control+W" },
+    { "EmptyPart",          "Hotkey=Ctrl++W" },
+    { "ModifierTwice",      "Hotkey=Ctrl+Ctrl+W" },
+};
+
+class HotkeyErrors : public testing::TestWithParam<InvalidHotkey> {};
+
+// The box quotes the parameter and shows the form; no window is ever made, and the mutex is given up
+// while the box is still shown.
+TEST_P(HotkeyErrors, TheErrorBoxQuotesTheParameterAndTheProgramEndsWithoutAWindow)
+{
+    const InvalidHotkey& row = GetParam();
+    Program program;
+    LaunchOptions options;
+    options.parameters = std::string("\"\" \"\" \"\" \"\" \"\" ") + row.parameter;
+    options.suspended = true;
+    ASSERT_TRUE(Launch(program, options));
+    CreateWatch watch;
+    ASSERT_TRUE(WatchCreatedWindows(watch, program.info.dwProcessId));
+    ResumeThread(program.info.hThread);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = ErrorBox(program)) != nullptr || !IsRunning(program); }) && box)
+        << "no box titled \"Error\" for " << row.parameter;
+    EXPECT_EQ(BoxText(box), InvalidHotkeyBoxText(row.parameter));
+    EXPECT_FALSE(MutexExists()) << "the mutex is held while the box is shown";
+    ASSERT_TRUE(PressKey(box, VK_RETURN));
+    EXPECT_TRUE(EndedCleanly(program));
+    StopWatching(watch);
+    EXPECT_EQ(CreatedOfClass(watch, MainWindowClass), 0u) << "a main window was made";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, HotkeyErrors, testing::ValuesIn(InvalidRows), RowName());
+
+TEST(Resident, ASixthParameterWithoutTheLabelIsIgnored)
+{
+    Program program;
+    ASSERT_TRUE(LaunchReady(program, "\"\" \"\" \"\" \"\" \"\" Hotkeys=Ctrl+Alt+W")) << "not shown at once, as without it";
+    ASSERT_TRUE(PressEscape(program));
+    EXPECT_TRUE(EndedCleanly(program));
+}
+
+// The driver holds the combination, as another program would.
+TEST(Resident, ACombinationAnotherProgramHoldsEndsWithTheBoxThatNamesIt)
+{
+    const int id = 0x2222;
+    ASSERT_TRUE(RegisterHotKey(nullptr, id, MOD_CONTROL | MOD_ALT, 'W')) << "error " << GetLastError();
+    Program program;
+    ASSERT_TRUE(Launch(program, ResidentParameters("alt+ctrl+w")));
+    HWND box = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return (box = ErrorBox(program)) != nullptr || !IsRunning(program); }) && box)
+        << "no box titled \"Error\"";
+    if (box) {
+        EXPECT_EQ(BoxText(box), HotkeyInUseBoxText("Ctrl+Alt+W"));
+        EXPECT_FALSE(MutexExists()) << "the mutex is held while the box is shown";
+        for (HWND main : TopLevelWindows(program.info.dwProcessId, MainWindowClass))
+            EXPECT_FALSE(IsWindowVisible(main)) << "the main window is shown";
+        EXPECT_TRUE(PressKey(box, VK_RETURN));
+    }
+    EXPECT_TRUE(EndedCleanly(program));
+    UnregisterHotKey(nullptr, id);
+}
+
+// ---- called up ----
+
+static bool Lists(const Program& program, HWND window) { return IndexOf(ListItems(Control(program, ListId)), window) >= 0; }
+
+TEST(Resident, HiddenAtStartThenTheKeyShowsTheDesktopAsItIsNow)
+{
+    Fixture before;
+    ASSERT_TRUE(OpenFixture(before, { "Fixture before the start" }));
+    Program program;
+    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
+    ASSERT_TRUE(MutexHeldElsewhere()) << "the resident program does not own the mutex";
+    EXPECT_NE(GetForegroundWindow(), program.main) << "a hidden window took the foreground";
+    EXPECT_EQ(FocusedWindow(program), nullptr) << "a hidden window took the focus";
+
+    Fixture meanwhile;
+    ASSERT_TRUE(OpenFixture(meanwhile, { "Fixture opened while it was hidden" }));
+    ASSERT_TRUE(CallUp(program, meanwhile));
+    EXPECT_TRUE(Lists(program, meanwhile.window));
+    EXPECT_TRUE(Lists(program, before.window));
+    EXPECT_TRUE(IsWindowVisible(Control(program, ListId)) && !IsWindowVisible(Control(program, TextPageId)));
+}
+
+// A text page shown when the window hides is gone the next time, called up by the key or by a second start.
+TEST(Resident, ATextPageShownWhenItHidesIsGoneTheNextTime)
+{
+    Fixture front;
+    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+    Program program;
+    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
+    HWND list = Control(program, ListId), page = Control(program, TextPageId);
+    for (bool byKey : { true, false }) {
+        SCOPED_TRACE(byKey ? "called up by the key" : "brought back by a second start");
+        ASSERT_TRUE(CallUp(program, front));
+        ASSERT_TRUE(PressKey(program.main, VK_F1));
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(page) && !IsWindowVisible(list); })) << "F1 showed no page";
+        ASSERT_TRUE(ClickCancel(program));
+        ASSERT_TRUE(WaitUntilHidden(program));
+        if (byKey) {
+            ASSERT_TRUE(CallUp(program, front));
+        } else {
+            ASSERT_TRUE(MakeForeground(front.window));
+            Program second;
+            ASSERT_TRUE(Launch(second));
+            EXPECT_TRUE(WaitForExit(second, 0));
+            ASSERT_TRUE(WaitUntilCalledUp(program));
+        }
+        EXPECT_TRUE(IsWindowVisible(list) && !IsWindowVisible(page)) << "the text page came back";
+        ASSERT_TRUE(PressEscape(program));
+        ASSERT_TRUE(WaitUntilHidden(program));
+    }
+}
+
+// Ctrl, Alt and the key's releases reach the window the key has just brought forward: none of them
+// opens its system menu or swallows what is typed next.
+TEST(Resident, TypingRightAfterTheKeySearchesAfreshInTheList)
+{
+    Fixture target;
+    ASSERT_TRUE(OpenFixture(target, { "Fixture sought" }));
+    Program program;
+    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
+    HWND list = Control(program, ListId);
+    ASSERT_TRUE(CallUp(program, target));
+    ASSERT_TRUE(TypeText(program.main, L"zzz"));
+    ASSERT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list).find(L"zzz") != std::wstring::npos; }));
+    ASSERT_TRUE(PressKey(program.main, VK_RETURN)) << "an empty list: Enter does nothing";
+    ASSERT_TRUE(ClickCancel(program));
+    ASSERT_TRUE(WaitUntilHidden(program));
+
+    ASSERT_TRUE(CallUp(program, target));
+    SendKey('S');
+    SendKey('O');
+    SendKey('U');
+    EXPECT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list) == L"Nom de la fen\u00EAtre : sou"; }))
+        << "the heading: " << Printable(ListHeadingUtf16(list));
+    std::vector<ListItem> items = ListItems(list);
+    EXPECT_TRUE(items.size() == 1 && items[0].data == HandleOf(target.window)) << "the list: " << Labels(items);
+}
+
+TEST(Resident, EscapeFirstClearsTheQueryThenHides)
+{
+    Fixture front;
+    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+    Program program;
+    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
+    HWND list = Control(program, ListId);
+    ASSERT_TRUE(CallUp(program, front));
+    ASSERT_TRUE(TypeText(program.main, L"zz"));
+    ASSERT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list) == L"Nom de la fen\u00EAtre : zz"; }));
+    ASSERT_TRUE(PressEscape(program));
+    EXPECT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list) == L"Nom de la fen\u00EAtre"; })) << "the query stays";
+    EXPECT_TRUE(IsWindowVisible(program.main)) << "the first Escape hid the window";
+    EXPECT_TRUE(Lists(program, front.window));
+    ASSERT_TRUE(PressEscape(program));
+    EXPECT_TRUE(WaitUntilHidden(program));
+}
+
+// Pressed while shown: refreshed, search cleared, brought forward, the page kept, as a second start.
+TEST(Resident, TheKeyWhileShownRefreshesClearsTheSearchAndActivates)
+{
+    Fixture front;
+    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+    Program program;
+    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
+    HWND list = Control(program, ListId);
+    ASSERT_TRUE(CallUp(program, front));
+    ASSERT_TRUE(TypeText(program.main, L"fixture"));
+    ASSERT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list).find(L"fixture") != std::wstring::npos; }));
+    Fixture opened;
+    ASSERT_TRUE(OpenFixture(opened, { "Fixture opened while shown" }));
+    ASSERT_FALSE(Lists(program, opened.window));
+    ASSERT_TRUE(IsWindowVisible(program.main));
+    ASSERT_TRUE(CallUp(program, opened));
+    EXPECT_TRUE(WaitUntil([&] { return Lists(program, opened.window); }));
+    EXPECT_EQ(ListHeadingUtf16(list), L"Nom de la fen\u00EAtre");
+}
+
+// ---- a second start ----
+
+struct SecondStartRow {
+    const char* name;
+    bool hidden;
+};
+
+static void PrintTo(const SecondStartRow& row, std::ostream* out) { *out << row.name; }
+
+class ResidentSecondStart : public testing::TestWithParam<SecondStartRow> {};
+
+TEST_P(ResidentSecondStart, BringsItBackRefreshedWithItsSearchCleared)
+{
+    Fixture front;
+    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+    Program program;
+    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
+    HWND list = Control(program, ListId);
+    ASSERT_TRUE(CallUp(program, front));
+    ASSERT_TRUE(TypeText(program.main, L"fixture"));
+    ASSERT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list).find(L"fixture") != std::wstring::npos; }));
+    if (GetParam().hidden) {
+        ASSERT_TRUE(ClickCancel(program));
+        ASSERT_TRUE(WaitUntilHidden(program));
+    }
+    Fixture opened;
+    ASSERT_TRUE(OpenFixture(opened, { "Fixture opened before the second start" }));
+    ASSERT_TRUE(MakeForeground(opened.window));
+
+    for (const char* parameters : { "", "Other" }) {
+        SCOPED_TRACE(std::string("second start with [") + parameters + "]");
+        Program second;
+        ASSERT_TRUE(Launch(second, parameters));
+        EXPECT_TRUE(WaitForExit(second, 0));
+        EXPECT_TRUE(WaitUntilCalledUp(program));
+        EXPECT_TRUE(WaitUntil([&] { return Lists(program, opened.window); }));
+        EXPECT_EQ(ListHeadingUtf16(list), L"Nom de la fen\u00EAtre");
+        ASSERT_TRUE(MakeForeground(opened.window));
+    }
+    EXPECT_EQ(TopLevelWindows(program.info.dwProcessId, MainWindowClass).size(), 1u);
+}
+
+static const SecondStartRow SecondStartRows[] = {
+    { "WhileHidden", true },
+    { "WhileShown",  false },
+};
+
+INSTANTIATE_TEST_SUITE_P(States, ResidentSecondStart, testing::ValuesIn(SecondStartRows), RowName());
+
+// ---- the end of a use, and the end ----
+
+struct UseEnd {
+    const char* name;
+    testing::AssertionResult (*act)(Program& program);
+    bool switches, minimizes;
+};
+
+static void PrintTo(const UseEnd& row, std::ostream* out) { *out << row.name; }
+
+static const UseEnd UseEnds[] = {
+    /* name                 act               switches  minimizes */
+    { "Enter",              PressEnter,       true,     false },
+    { "SwitchButton",       ClickSwitch,      true,     false },
+    { "Escape",             PressEscape,      false,    false },
+    { "CancelButton",       ClickCancel,      false,    false },
+    { "MinimizeAllButton",  ClickMinimizeAll, false,    true },
+};
+
+class EndingAUse : public testing::TestWithParam<UseEnd> {};
+
+// The fixture is selected first, so that switching has a window to act on.
+TEST_P(EndingAUse, HidesTheWindowAndTheProgramWaitsForTheKey)
+{
+    const UseEnd& row = GetParam();
+    Fixture fixture;
+    ASSERT_TRUE(OpenFixture(fixture, { "Fixture of the use" }));
+    Program program;
+    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
+    ASSERT_TRUE(CallUp(program, fixture));
+    ASSERT_TRUE(SelectWindow(program, fixture.window));
+    ASSERT_TRUE(row.act(program));
+    ASSERT_TRUE(WaitUntilHidden(program));
+    if (row.switches) {
+        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == fixture.window; }))
+            << "the foreground is [" << WindowText(GetForegroundWindow()) << "]";
+    }
+    if (row.minimizes) {
+        EXPECT_TRUE(WaitUntil([&] { return IsIconic(fixture.window) != 0; })) << "the fixture was not minimized";
+    }
+    EXPECT_TRUE(MutexHeldElsewhere());
+    ASSERT_TRUE(CallUp(program, fixture)) << "the key after the use";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndingAUse, testing::ValuesIn(UseEnds), RowName());
+
+static testing::AssertionResult AltF4(Program& program) { return PressKey(program.main, VK_F4, Alt); }
+
+static testing::AssertionResult SentClose(Program& program)
+{
+    DWORD_PTR result;
+    if (!SendMessageTimeoutA(program.main, WM_CLOSE, 0, 0, SMTO_NORMAL, DefaultTimeoutMs, &result))
+        return testing::AssertionFailure() << "WM_CLOSE was not answered (error " << GetLastError() << ")";
+    return testing::AssertionSuccess();
+}
+
+static testing::AssertionResult PostedCloseWhileHidden(Program& program)
+{
+    testing::AssertionResult hidden = PressEscape(program);
+    if (hidden)
+        hidden = WaitUntilHidden(program);
+    if (hidden && !PostMessageA(program.main, WM_CLOSE, 0, 0))
+        return testing::AssertionFailure() << "PostMessageA failed";
+    return hidden;
+}
+
+struct ResidentEnd {
+    const char* name;
+    testing::AssertionResult (*act)(Program& program);
+};
+
+static void PrintTo(const ResidentEnd& row, std::ostream* out) { *out << row.name; }
+
+static const ResidentEnd ResidentEnds[] = {
+    { "AltF4",                  AltF4 },
+    { "SentClose",              SentClose },
+    { "PostedCloseWhileHidden", PostedCloseWhileHidden },
+};
+
+class EndingResident : public testing::TestWithParam<ResidentEnd> {};
+
+// Ends with exit code 0, the mutex and the key given up: a new start holds both again.
+TEST_P(EndingResident, EndsForRealAndANewStartTakesTheKeyAgain)
+{
+    Fixture front;
+    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+    {
+        Program program;
+        ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
+        ASSERT_TRUE(CallUp(program, front));
+        ASSERT_TRUE(GetParam().act(program));
+        EXPECT_TRUE(EndedCleanly(program));
+    }
+    Program next;
+    ASSERT_TRUE(LaunchResident(next, "Ctrl+Alt+W")) << "a start after the end";
+    EXPECT_TRUE(MutexHeldElsewhere());
+    ASSERT_TRUE(CallUp(next, front));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndingResident, testing::ValuesIn(ResidentEnds), RowName());
+
+// ---- what waiting costs ----
+
+// The one case that waits a fixed time: that is what it measures. Blocked in its message wait, the
+// thread uses no CPU at all, whatever the machine's speed; a timer or a poll would.
+TEST(Resident, WaitingHiddenUsesNoCpuTime)
+{
+    Fixture front;
+    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+    Program program;
+    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
+    ASSERT_TRUE(CallUp(program, front));
+    ASSERT_TRUE(PressEscape(program));
+    ASSERT_TRUE(WaitUntilHidden(program));
+    DWORD_PTR ignored;
+    ASSERT_TRUE(SendMessageTimeoutA(program.main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs, &ignored));
+    uint64_t before = ProcessCpuTime(program);
+    Sleep(10000);
+    uint64_t after = ProcessCpuTime(program);
+    EXPECT_GT(before, 0u) << "no CPU time read at all";
+    EXPECT_EQ(after, before) << "CPU time grew by " << (after - before) / 10000.0 << " ms over 10 s hidden";
+    ASSERT_TRUE(IsRunning(program));
+}
+
+// Each cycle waits for its own step, as long as it needs: the thousand follow their progress. The key
+// is pressed, as a user presses it, while another window is in front. A hidden window's sample may
+// still hold one or two blocks of about 1 MB, the size of the window's drawing surface, that Wine
+// releases some cycles later (the sample taken while shown is one such block above the one taken
+// after hiding); so each figure is the least of a stretch of samples, what the program keeps for good.
+TEST(Resident, MemoryStaysFlatOverAThousandShowAndHideCycles)
+{
+    Fixture front;
+    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+    Program program;
+    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
+    const int cycles = 1000, stretch = 100;
+    size_t afterTen = SIZE_MAX, afterThousand = SIZE_MAX;
+    for (int cycle = 1; cycle <= cycles; cycle++) {
+        ASSERT_TRUE(CallUp(program, front)) << "cycle " << cycle;
+        SendKey(VK_ESCAPE);
+        ASSERT_TRUE(WaitUntilHidden(program)) << "cycle " << cycle;
+        size_t now = PrivateBytes(program);
+        ASSERT_GT(now, 0u) << "no private bytes read";
+        if (cycle <= 10)
+            afterTen = std::min(afterTen, now);
+        if (cycle > cycles - stretch)
+            afterThousand = std::min(afterThousand, now);
+    }
+    EXPECT_LE(afterThousand, afterTen + 256 * 1024) << "private bytes: the least of cycles 1 to 10 " << afterTen / 1024
+                                                    << " KB, of the last " << stretch << " " << afterThousand / 1024 << " KB";
+    std::printf("[ memory   ] private bytes %zu KB after 10 cycles, %zu KB after %d\n", afterTen / 1024,
+                afterThousand / 1024, cycles);
+}
