@@ -209,6 +209,17 @@ struct FontReading {
     SIZE client = {};
 };
 bool ReadControlFont(HWND control, FontReading& reading);
+// The messages a window's thread takes from its queue (posted, input, timers), counted inside its process
+// from WatchMessages on, until the watch goes out of scope.
+struct MessageWatch {
+    HHOOK hook = nullptr;
+    MessageWatch() = default;
+    MessageWatch(const MessageWatch&) = delete;
+    MessageWatch& operator=(const MessageWatch&) = delete;
+    ~MessageWatch();
+};
+testing::AssertionResult WatchMessages(MessageWatch& watch, HWND window);
+bool MessagesTaken(HWND window, uint32_t& taken);
 // The control's text, in its own font, fits inside it with a few pixels to spare on each side.
 testing::AssertionResult CaptionFits(HWND control);
 HWND ErrorBox(const Program& program);       // its visible message box titled "Error", or 0

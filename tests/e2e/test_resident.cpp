@@ -435,8 +435,10 @@ INSTANTIATE_TEST_SUITE_P(Ways, EndingResident, testing::ValuesIn(ResidentEnds), 
 // ---- what waiting costs ----
 
 // The one case that waits a fixed time: that is what it measures. Blocked in its message wait, the
-// thread uses no CPU at all, whatever the machine's speed; a timer or a poll would.
-TEST(Resident, WaitingHiddenUsesNoCpuTime)
+// thread takes nothing from its queue and uses no CPU at all, whatever the machine's speed. CPU time
+// is read in the system's clock ticks (10 ms), which a slow timer's wake-ups do not add up to; the
+// messages taken show any timer or posted wake-up.
+TEST(Resident, WaitingHiddenTakesNoMessageAndNoCpuTime)
 {
     Fixture front;
     ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
@@ -445,13 +447,17 @@ TEST(Resident, WaitingHiddenUsesNoCpuTime)
     ASSERT_TRUE(CallUp(program, front));
     ASSERT_TRUE(PressEscape(program));
     ASSERT_TRUE(WaitUntilHidden(program));
-    DWORD_PTR ignored;
-    ASSERT_TRUE(SendMessageTimeoutA(program.main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs, &ignored));
+    MessageWatch watch;
+    ASSERT_TRUE(WatchMessages(watch, program.main));
+    uint32_t takenBefore = 0, takenAfter = 0;
+    ASSERT_TRUE(MessagesTaken(program.main, takenBefore)) << "the probe DLL did not answer";
     uint64_t before = ProcessCpuTime(program);
     Sleep(10000);
     uint64_t after = ProcessCpuTime(program);
+    ASSERT_TRUE(MessagesTaken(program.main, takenAfter)) << "the probe DLL did not answer";
     EXPECT_GT(before, 0u) << "no CPU time read at all";
     EXPECT_EQ(after, before) << "CPU time grew by " << (after - before) / 10000.0 << " ms over 10 s hidden";
+    EXPECT_EQ(takenAfter, takenBefore) << "messages taken from the queue over 10 s hidden";
     ASSERT_TRUE(IsRunning(program));
 }
 
