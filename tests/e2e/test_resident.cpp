@@ -43,6 +43,44 @@ static testing::AssertionResult CallUp(const Program& program, Fixture& front, W
 
 static std::string BoxText(HWND box) { return WindowText(GetDlgItem(box, 0xFFFF)); }
 
+static std::wstring Heading(const std::wstring& query = L"")
+{
+    return L"Nom de la fen\u00EAtre" + (query.empty() ? L"" : L" : " + query);
+}
+
+static bool Lists(const Program& program, HWND window) { return IndexOf(ListItems(Control(program, ListId)), window) >= 0; }
+
+// A program started resident on Ctrl+Alt+W, and another program's window in front of it.
+class ResidentProgram : public testing::Test {
+protected:
+    Fixture front;
+    Program program;
+    HWND list = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+        ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
+        list = Control(program, ListId);
+    }
+    testing::AssertionResult CallUp() { return ::CallUp(program, front); }
+    // Typed into the list, then seen in its heading.
+    testing::AssertionResult Search(const std::wstring& query)
+    {
+        testing::AssertionResult typed = TypeText(program.main, query);
+        if (typed && !WaitUntil([&] { return ListHeadingUtf16(list) == Heading(query); }))
+            return testing::AssertionFailure() << "the heading reads " << Printable(ListHeadingUtf16(list));
+        return typed;
+    }
+    testing::AssertionResult Hide(testing::AssertionResult (*act)(Program&))
+    {
+        testing::AssertionResult acted = act(program);
+        return acted ? WaitUntilHidden(program) : acted;
+    }
+};
+
+class Resident : public ResidentProgram {};
+
 // ---- the parameter's forms ----
 
 struct HotkeyForm {
@@ -137,7 +175,7 @@ TEST_P(HotkeyErrors, TheErrorBoxQuotesTheParameterAndTheProgramEndsWithoutAWindo
 
 INSTANTIATE_TEST_SUITE_P(Forms, HotkeyErrors, testing::ValuesIn(InvalidRows), RowName());
 
-TEST(Resident, ASixthParameterWithoutTheLabelIsIgnored)
+TEST(ResidentStart, ASixthParameterWithoutTheLabelIsIgnored)
 {
     Program program;
     ASSERT_TRUE(LaunchReady(program, "\"\" \"\" \"\" \"\" \"\" Hotkeys=Ctrl+Alt+W")) << "not shown at once, as without it";
@@ -145,8 +183,22 @@ TEST(Resident, ASixthParameterWithoutTheLabelIsIgnored)
     EXPECT_TRUE(EndedCleanly(program));
 }
 
+// The user README's English example, with the parameter after the five groups.
+TEST(ResidentStart, TheEnglishExampleOfTheUserReadmeWaitsForItsKey)
+{
+    Fixture front;
+    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+    Program program;
+    ASSERT_TRUE(Launch(program, "\"Window list\" \"Switch to (Enter);Cancel (Esc);Minimize all\" \"Minimized;Maximized\" "
+                                "\"Minimize;Restore;Maximize;Close;Refresh;Info\" \"\" Hotkey=Ctrl+Alt+W"));
+    ASSERT_TRUE(WaitUntilResident(program));
+    ASSERT_TRUE(CallUp(program, front));
+    EXPECT_EQ(WindowText(program.main), "Window list");
+    EXPECT_EQ(WindowText(Control(program, CancelId)), "Cancel (Esc)");
+}
+
 // The driver holds the combination, as another program would.
-TEST(Resident, ACombinationAnotherProgramHoldsEndsWithTheBoxThatNamesIt)
+TEST(ResidentStart, ACombinationAnotherProgramHoldsEndsWithTheBoxThatNamesIt)
 {
     const int id = 0x2222;
     ASSERT_TRUE(RegisterHotKey(nullptr, id, MOD_CONTROL | MOD_ALT, 'W')) << "error " << GetLastError();
@@ -168,43 +220,31 @@ TEST(Resident, ACombinationAnotherProgramHoldsEndsWithTheBoxThatNamesIt)
 
 // ---- called up ----
 
-static bool Lists(const Program& program, HWND window) { return IndexOf(ListItems(Control(program, ListId)), window) >= 0; }
-
-TEST(Resident, HiddenAtStartThenTheKeyShowsTheDesktopAsItIsNow)
+TEST_F(Resident, HiddenAtStartThenTheKeyShowsTheDesktopAsItIsNow)
 {
-    Fixture before;
-    ASSERT_TRUE(OpenFixture(before, { "Fixture before the start" }));
-    Program program;
-    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
     ASSERT_TRUE(MutexHeldElsewhere()) << "the resident program does not own the mutex";
     EXPECT_NE(GetForegroundWindow(), program.main) << "a hidden window took the foreground";
     EXPECT_EQ(FocusedWindow(program), nullptr) << "a hidden window took the focus";
-
     Fixture meanwhile;
     ASSERT_TRUE(OpenFixture(meanwhile, { "Fixture opened while it was hidden" }));
-    ASSERT_TRUE(CallUp(program, meanwhile));
+    ASSERT_TRUE(::CallUp(program, meanwhile));
     EXPECT_TRUE(Lists(program, meanwhile.window));
-    EXPECT_TRUE(Lists(program, before.window));
-    EXPECT_TRUE(IsWindowVisible(Control(program, ListId)) && !IsWindowVisible(Control(program, TextPageId)));
+    EXPECT_TRUE(Lists(program, front.window));
+    EXPECT_TRUE(IsWindowVisible(list) && !IsWindowVisible(Control(program, TextPageId)));
 }
 
 // A text page shown when the window hides is gone the next time, called up by the key or by a second start.
-TEST(Resident, ATextPageShownWhenItHidesIsGoneTheNextTime)
+TEST_F(Resident, ATextPageShownWhenItHidesIsGoneTheNextTime)
 {
-    Fixture front;
-    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
-    Program program;
-    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
-    HWND list = Control(program, ListId), page = Control(program, TextPageId);
+    HWND page = Control(program, TextPageId);
     for (bool byKey : { true, false }) {
         SCOPED_TRACE(byKey ? "called up by the key" : "brought back by a second start");
-        ASSERT_TRUE(CallUp(program, front));
+        ASSERT_TRUE(CallUp());
         ASSERT_TRUE(PressKey(program.main, VK_F1));
         ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(page) && !IsWindowVisible(list); })) << "F1 showed no page";
-        ASSERT_TRUE(ClickCancel(program));
-        ASSERT_TRUE(WaitUntilHidden(program));
+        ASSERT_TRUE(Hide(ClickCancel));
         if (byKey) {
-            ASSERT_TRUE(CallUp(program, front));
+            ASSERT_TRUE(CallUp());
         } else {
             ASSERT_TRUE(MakeForeground(front.window));
             Program second;
@@ -213,73 +253,52 @@ TEST(Resident, ATextPageShownWhenItHidesIsGoneTheNextTime)
             ASSERT_TRUE(WaitUntilCalledUp(program));
         }
         EXPECT_TRUE(IsWindowVisible(list) && !IsWindowVisible(page)) << "the text page came back";
-        ASSERT_TRUE(PressEscape(program));
-        ASSERT_TRUE(WaitUntilHidden(program));
+        ASSERT_TRUE(Hide(PressEscape));
     }
 }
 
 // Ctrl, Alt and the key's releases reach the window the key has just brought forward: none of them
-// opens its system menu or swallows what is typed next.
-TEST(Resident, TypingRightAfterTheKeySearchesAfreshInTheList)
+// opens its system menu or swallows what is typed next, and nothing of the last query is left.
+TEST_F(Resident, TypingRightAfterTheKeySearchesAfresh)
 {
-    Fixture target;
-    ASSERT_TRUE(OpenFixture(target, { "Fixture sought" }));
-    Program program;
-    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
-    HWND list = Control(program, ListId);
-    ASSERT_TRUE(CallUp(program, target));
-    ASSERT_TRUE(TypeText(program.main, L"zzz"));
-    ASSERT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list).find(L"zzz") != std::wstring::npos; }));
-    ASSERT_TRUE(PressKey(program.main, VK_RETURN)) << "an empty list: Enter does nothing";
-    ASSERT_TRUE(ClickCancel(program));
-    ASSERT_TRUE(WaitUntilHidden(program));
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(Search(L"zzz"));
+    ASSERT_TRUE(PressEnter(program)) << "an empty list: Enter does nothing";
+    ASSERT_TRUE(Hide(ClickCancel));
 
-    ASSERT_TRUE(CallUp(program, target));
-    SendKey('S');
+    ASSERT_TRUE(CallUp());
+    SendKey('F');
+    SendKey('R');
     SendKey('O');
-    SendKey('U');
-    EXPECT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list) == L"Nom de la fen\u00EAtre : sou"; }))
-        << "the heading: " << Printable(ListHeadingUtf16(list));
+    EXPECT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list) == Heading(L"fro"); }))
+        << "the heading reads " << Printable(ListHeadingUtf16(list));
     std::vector<ListItem> items = ListItems(list);
-    EXPECT_TRUE(items.size() == 1 && items[0].data == HandleOf(target.window)) << "the list: " << Labels(items);
+    EXPECT_TRUE(items.size() == 1 && items[0].data == HandleOf(front.window)) << "the list: " << Labels(items);
 }
 
-TEST(Resident, EscapeFirstClearsTheQueryThenHides)
+TEST_F(Resident, EscapeFirstClearsTheQueryThenHides)
 {
-    Fixture front;
-    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
-    Program program;
-    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
-    HWND list = Control(program, ListId);
-    ASSERT_TRUE(CallUp(program, front));
-    ASSERT_TRUE(TypeText(program.main, L"zz"));
-    ASSERT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list) == L"Nom de la fen\u00EAtre : zz"; }));
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(Search(L"zz"));
     ASSERT_TRUE(PressEscape(program));
-    EXPECT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list) == L"Nom de la fen\u00EAtre"; })) << "the query stays";
+    EXPECT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list) == Heading(); })) << "the query stays";
     EXPECT_TRUE(IsWindowVisible(program.main)) << "the first Escape hid the window";
     EXPECT_TRUE(Lists(program, front.window));
-    ASSERT_TRUE(PressEscape(program));
-    EXPECT_TRUE(WaitUntilHidden(program));
+    EXPECT_TRUE(Hide(PressEscape));
 }
 
-// Pressed while shown: refreshed, search cleared, brought forward, the page kept, as a second start.
-TEST(Resident, TheKeyWhileShownRefreshesClearsTheSearchAndActivates)
+// Pressed while shown: refreshed, search cleared, brought forward, as a second start.
+TEST_F(Resident, TheKeyWhileShownRefreshesClearsTheSearchAndActivates)
 {
-    Fixture front;
-    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
-    Program program;
-    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
-    HWND list = Control(program, ListId);
-    ASSERT_TRUE(CallUp(program, front));
-    ASSERT_TRUE(TypeText(program.main, L"fixture"));
-    ASSERT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list).find(L"fixture") != std::wstring::npos; }));
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(Search(L"fixture"));
     Fixture opened;
     ASSERT_TRUE(OpenFixture(opened, { "Fixture opened while shown" }));
     ASSERT_FALSE(Lists(program, opened.window));
     ASSERT_TRUE(IsWindowVisible(program.main));
-    ASSERT_TRUE(CallUp(program, opened));
+    ASSERT_TRUE(::CallUp(program, opened));
     EXPECT_TRUE(WaitUntil([&] { return Lists(program, opened.window); }));
-    EXPECT_EQ(ListHeadingUtf16(list), L"Nom de la fen\u00EAtre");
+    EXPECT_EQ(ListHeadingUtf16(list), Heading());
 }
 
 // ---- a second start ----
@@ -291,35 +310,26 @@ struct SecondStartRow {
 
 static void PrintTo(const SecondStartRow& row, std::ostream* out) { *out << row.name; }
 
-class ResidentSecondStart : public testing::TestWithParam<SecondStartRow> {};
+class ResidentSecondStart : public ResidentProgram, public testing::WithParamInterface<SecondStartRow> {};
 
 TEST_P(ResidentSecondStart, BringsItBackRefreshedWithItsSearchCleared)
 {
-    Fixture front;
-    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
-    Program program;
-    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
-    HWND list = Control(program, ListId);
-    ASSERT_TRUE(CallUp(program, front));
-    ASSERT_TRUE(TypeText(program.main, L"fixture"));
-    ASSERT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list).find(L"fixture") != std::wstring::npos; }));
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(Search(L"fixture"));
     if (GetParam().hidden) {
-        ASSERT_TRUE(ClickCancel(program));
-        ASSERT_TRUE(WaitUntilHidden(program));
+        ASSERT_TRUE(Hide(ClickCancel));
     }
     Fixture opened;
     ASSERT_TRUE(OpenFixture(opened, { "Fixture opened before the second start" }));
-    ASSERT_TRUE(MakeForeground(opened.window));
-
     for (const char* parameters : { "", "Other" }) {
         SCOPED_TRACE(std::string("second start with [") + parameters + "]");
+        ASSERT_TRUE(MakeForeground(opened.window));
         Program second;
         ASSERT_TRUE(Launch(second, parameters));
         EXPECT_TRUE(WaitForExit(second, 0));
         EXPECT_TRUE(WaitUntilCalledUp(program));
         EXPECT_TRUE(WaitUntil([&] { return Lists(program, opened.window); }));
-        EXPECT_EQ(ListHeadingUtf16(list), L"Nom de la fen\u00EAtre");
-        ASSERT_TRUE(MakeForeground(opened.window));
+        EXPECT_EQ(ListHeadingUtf16(list), Heading());
     }
     EXPECT_EQ(TopLevelWindows(program.info.dwProcessId, MainWindowClass).size(), 1u);
 }
@@ -350,29 +360,24 @@ static const UseEnd UseEnds[] = {
     { "MinimizeAllButton",  ClickMinimizeAll, false,    true },
 };
 
-class EndingAUse : public testing::TestWithParam<UseEnd> {};
+class EndingAUse : public ResidentProgram, public testing::WithParamInterface<UseEnd> {};
 
-// The fixture is selected first, so that switching has a window to act on.
+// The window in front is selected first, so that switching has a window to act on.
 TEST_P(EndingAUse, HidesTheWindowAndTheProgramWaitsForTheKey)
 {
     const UseEnd& row = GetParam();
-    Fixture fixture;
-    ASSERT_TRUE(OpenFixture(fixture, { "Fixture of the use" }));
-    Program program;
-    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
-    ASSERT_TRUE(CallUp(program, fixture));
-    ASSERT_TRUE(SelectWindow(program, fixture.window));
-    ASSERT_TRUE(row.act(program));
-    ASSERT_TRUE(WaitUntilHidden(program));
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(SelectWindow(program, front.window));
+    ASSERT_TRUE(Hide(row.act));
     if (row.switches) {
-        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == fixture.window; }))
+        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == front.window; }))
             << "the foreground is [" << WindowText(GetForegroundWindow()) << "]";
     }
     if (row.minimizes) {
-        EXPECT_TRUE(WaitUntil([&] { return IsIconic(fixture.window) != 0; })) << "the fixture was not minimized";
+        EXPECT_TRUE(WaitUntil([&] { return IsIconic(front.window) != 0; })) << "the window in front was not minimized";
     }
     EXPECT_TRUE(MutexHeldElsewhere());
-    ASSERT_TRUE(CallUp(program, fixture)) << "the key after the use";
+    ASSERT_TRUE(CallUp()) << "the key after the use";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, EndingAUse, testing::ValuesIn(UseEnds), RowName());
@@ -410,24 +415,18 @@ static const ResidentEnd ResidentEnds[] = {
     { "PostedCloseWhileHidden", PostedCloseWhileHidden },
 };
 
-class EndingResident : public testing::TestWithParam<ResidentEnd> {};
+class EndingResident : public ResidentProgram, public testing::WithParamInterface<ResidentEnd> {};
 
 // Ends with exit code 0, the mutex and the key given up: a new start holds both again.
 TEST_P(EndingResident, EndsForRealAndANewStartTakesTheKeyAgain)
 {
-    Fixture front;
-    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
-    {
-        Program program;
-        ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
-        ASSERT_TRUE(CallUp(program, front));
-        ASSERT_TRUE(GetParam().act(program));
-        EXPECT_TRUE(EndedCleanly(program));
-    }
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(GetParam().act(program));
+    EXPECT_TRUE(EndedCleanly(program));
     Program next;
     ASSERT_TRUE(LaunchResident(next, "Ctrl+Alt+W")) << "a start after the end";
     EXPECT_TRUE(MutexHeldElsewhere());
-    ASSERT_TRUE(CallUp(next, front));
+    ASSERT_TRUE(::CallUp(next, front));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, EndingResident, testing::ValuesIn(ResidentEnds), RowName());
@@ -438,15 +437,10 @@ INSTANTIATE_TEST_SUITE_P(Ways, EndingResident, testing::ValuesIn(ResidentEnds), 
 // thread takes nothing from its queue and uses no CPU at all, whatever the machine's speed. CPU time
 // is read in the system's clock ticks (10 ms), which a slow timer's wake-ups do not add up to; the
 // messages taken show any timer or posted wake-up.
-TEST(Resident, WaitingHiddenTakesNoMessageAndNoCpuTime)
+TEST_F(Resident, WaitingHiddenTakesNoMessageAndNoCpuTime)
 {
-    Fixture front;
-    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
-    Program program;
-    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
-    ASSERT_TRUE(CallUp(program, front));
-    ASSERT_TRUE(PressEscape(program));
-    ASSERT_TRUE(WaitUntilHidden(program));
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(Hide(PressEscape));
     MessageWatch watch;
     ASSERT_TRUE(WatchMessages(watch, program.main));
     uint32_t takenBefore = 0, takenAfter = 0;
@@ -466,16 +460,12 @@ TEST(Resident, WaitingHiddenTakesNoMessageAndNoCpuTime)
 // still hold one or two blocks of about 1 MB, the size of the window's drawing surface, that Wine
 // releases some cycles later (the sample taken while shown is one such block above the one taken
 // after hiding); so each figure is the least of a stretch of samples, what the program keeps for good.
-TEST(Resident, MemoryStaysFlatOverAThousandShowAndHideCycles)
+TEST_F(Resident, MemoryStaysFlatOverAThousandShowAndHideCycles)
 {
-    Fixture front;
-    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
-    Program program;
-    ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
     const int cycles = 1000, stretch = 100;
     size_t afterTen = SIZE_MAX, afterThousand = SIZE_MAX;
     for (int cycle = 1; cycle <= cycles; cycle++) {
-        ASSERT_TRUE(CallUp(program, front)) << "cycle " << cycle;
+        ASSERT_TRUE(CallUp()) << "cycle " << cycle;
         SendKey(VK_ESCAPE);
         ASSERT_TRUE(WaitUntilHidden(program)) << "cycle " << cycle;
         size_t now = PrivateBytes(program);
