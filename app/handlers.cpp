@@ -64,8 +64,8 @@ static void Escape()
 
 static void WalkAnew() { AppState.searchQuery.clear(); ShowSearchHeading(); RefreshWindowList(); }
 
-// A second start has shown the window again; a resident one also takes the foreground itself, which the
-// second start has allowed it.
+// After a second start's show requests, or the resident key pressed while the window is shown. A
+// resident window also brings itself forward, as the key, or the second start that allowed it, lets it.
 static void BroughtBack()
 {
     WalkAnew();
@@ -86,6 +86,7 @@ static void CalledUp()
     UiShowMainWindow();
     UiFocusControl(ListControl);
 }
+
 static void Minimize() { ShowSelectedWindow(ShowMinimize); PauseAndRefresh(); }
 static void Restore() { ShowSelectedWindow(ShowRestore); PauseAndRefresh(); }
 static void Maximize() { ShowSelectedWindow(ShowMaximized); PauseAndRefresh(); }

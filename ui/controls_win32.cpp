@@ -75,14 +75,15 @@ WindowHandle UiFindRunningInstance()
     return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(FindWindowA(MainWindowClass, nullptr)));
 }
 
-static HWND Hwnd(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(window)); }
-
-void UiPostCommand(WindowHandle mainWindow, int command) { PostMessageA(Hwnd(mainWindow), WM_COMMAND, command, 0); }
+void UiPostCommand(WindowHandle mainWindow, int command)
+{
+    PostMessageA(reinterpret_cast<HWND>(static_cast<uintptr_t>(mainWindow)), WM_COMMAND, command, 0);
+}
 
 void UiAllowForeground(WindowHandle mainWindow)
 {
     DWORD process = 0;
-    if (mainWindow && GetWindowThreadProcessId(Hwnd(mainWindow), &process) && process)
+    if (mainWindow && GetWindowThreadProcessId(reinterpret_cast<HWND>(static_cast<uintptr_t>(mainWindow)), &process))
         AllowSetForegroundWindow(process);
 }
 
