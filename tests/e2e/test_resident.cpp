@@ -197,11 +197,21 @@ TEST(ResidentStart, TheEnglishExampleOfTheUserReadmeWaitsForItsKey)
     EXPECT_EQ(WindowText(Control(program, CancelId)), "Cancel (Esc)");
 }
 
-// The driver holds the combination, as another program would.
+// The driver holds the combination, as another program would, until the case ends.
+struct HeldCombination {
+    const int id = 0x2222;
+    bool held = RegisterHotKey(nullptr, id, MOD_CONTROL | MOD_ALT, 'W') != FALSE;
+    ~HeldCombination()
+    {
+        if (held)
+            UnregisterHotKey(nullptr, id);
+    }
+};
+
 TEST(ResidentStart, ACombinationAnotherProgramHoldsEndsWithTheBoxThatNamesIt)
 {
-    const int id = 0x2222;
-    ASSERT_TRUE(RegisterHotKey(nullptr, id, MOD_CONTROL | MOD_ALT, 'W')) << "error " << GetLastError();
+    HeldCombination combination;
+    ASSERT_TRUE(combination.held) << "the driver cannot hold Ctrl+Alt+W (error " << GetLastError() << ")";
     Program program;
     ASSERT_TRUE(Launch(program, ResidentParameters("alt+ctrl+w")));
     HWND box = nullptr;
@@ -215,7 +225,6 @@ TEST(ResidentStart, ACombinationAnotherProgramHoldsEndsWithTheBoxThatNamesIt)
         EXPECT_TRUE(PressKey(box, VK_RETURN));
     }
     EXPECT_TRUE(EndedCleanly(program));
-    UnregisterHotKey(nullptr, id);
 }
 
 // ---- called up ----
