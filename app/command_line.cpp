@@ -2,6 +2,7 @@
 // start, nothing escapes anything.
 #include "app/command_line.h"
 
+#include "app/hotkey.h"
 #include "app/process.h"
 #include "records/settings.h"
 
@@ -148,4 +149,6 @@ void ReadCommandLine()
         if (!field.empty())
             *StyleFields[i] = ParseNumber(field);
     }
+    // Not recorded: the parameter record holds the five groups.
+    ReadHotkeyParameter(NextParameter());
 }

@@ -1,4 +1,5 @@
-// The command line: five positional groups that replace interface texts and filter masks.
+// The command line: five positional groups that replace interface texts and filter masks, and after
+// them the resident key.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -7,6 +7,7 @@
 
 #include "app/process.h"
 #include "records/app_state.h"
+#include "records/settings.h"
 #include "ui/controls.h"
 #include "ui/help_page.h"
 #include "ui/info_page.h"
@@ -22,8 +23,34 @@ static void PauseAndRefresh()
     RefreshWindowList();
 }
 
-static void Switch() { AppState.quitRequested = ActivateSelectedWindow(); }
-static void MinimizeAllAndEnd() { MinimizeAllListedWindows(); AppState.quitRequested = 1; }
+// A resident window's next use begins on the list page, whatever page it was hidden with.
+static void BackToListPage()
+{
+    if (!AppState.listPageActive)
+        SwitchPage(ListPage);
+}
+
+// A use of the program ends: the program ends with it, or in the resident mode its window hides and
+// waits for the key, its page switched while it is still shown, so that no hidden window takes the
+// activation.
+static void EndUse(uint32_t quit)
+{
+    if (!ResidentMode()) {
+        AppState.quitRequested = quit;
+        return;
+    }
+    BackToListPage();
+    UiHideMainWindow();
+}
+
+static void Switch()
+{
+    if (WindowHandle switched = ActivateSelectedWindow())
+        EndUse(switched);
+}
+
+static void MinimizeAllAndEnd() { MinimizeAllListedWindows(); EndUse(1); }
+static void Cancel() { EndUse(1); }
 static void End() { AppState.quitRequested = 1; }
 static void ShowSearchResult() { ShowSearchHeading(); ShowMatchingWindows(); }
 static void ClearSearch() { AppState.searchQuery.clear(); ShowSearchResult(); }
@@ -37,10 +64,34 @@ static void Escape()
     else if (!VisibleQuery(AppState.searchQuery).empty())
         ClearSearch();
     else
-        End();
+        Cancel();
 }
 
-static void BroughtBack() { AppState.searchQuery.clear(); ShowSearchHeading(); RefreshWindowList(); }
+static void WalkAnew() { AppState.searchQuery.clear(); ShowSearchHeading(); RefreshWindowList(); }
+
+// After a second start's show requests, or the resident key pressed while the window is shown. A
+// resident window also brings itself forward, as the key, or the second start that allowed it, lets it.
+static void BroughtBack()
+{
+    WalkAnew();
+    if (ResidentMode())
+        UiShowMainWindow();
+}
+
+// The resident key. Pressed while the window is hidden, it walks the windows before the window shows, so
+// that the first paint is the desktop as it is now; pressed while shown, it acts as a second start.
+static void CalledUp()
+{
+    if (UiMainWindowShown()) {
+        BroughtBack();
+        return;
+    }
+    BackToListPage();
+    WalkAnew();
+    UiShowMainWindow();
+    UiFocusControl(ListControl);
+}
+
 static void Minimize() { ShowSelectedWindow(ShowMinimize); PauseAndRefresh(); }
 static void Restore() { ShowSelectedWindow(ShowRestore); PauseAndRefresh(); }
 static void Maximize() { ShowSelectedWindow(ShowMaximized); PauseAndRefresh(); }
@@ -57,7 +108,7 @@ static const Binding Buttons[] = {
     /* control          handler */
     { SwitchButton,      Switch },
     { MinimizeAllButton, MinimizeAllAndEnd },
-    { CancelButton,      End },
+    { CancelButton,      Cancel },
 };
 
 static const Binding Commands[] = {
@@ -158,6 +209,7 @@ bool HandleEvent(EventKind kind, int number)
     case EventActivate:    Activated(); break;
     case EventRightButton: PopupMenu(); break;
     case EventCharacter:   Typed(number); break;
+    case EventHotkey:      CalledUp(); break;
     }
     return AppState.quitRequested != 0;
 }

@@ -1,8 +1,9 @@
-// Start-up in its fixed order, the single-instance guard and the exit.
+// Start-up in its fixed order, the single-instance guard, the resident key's registration and the exit.
 #include "app/startup.h"
 
 #include "app/command_line.h"
 #include "app/handlers.h"
+#include "app/hotkey.h"
 #include "app/process.h"
 #include "records/app_state.h"
 #include "records/settings.h"
@@ -28,10 +29,37 @@ static bool OpenOrCreateInstanceMutex()
 static void BringBackRunningInstance()
 {
     WindowHandle running = UiFindRunningInstance();
+    UiAllowForeground(running);
     WmShow(running, ShowHide);
     WmShow(running, ShowMinimize);
     WmShow(running, ShowRestore);
     UiPostCommand(running, CmdBroughtBack);
+}
+
+// The resident key's two failures end the program before anything is shown. The mutex is given up
+// before the box, so that a start with a corrected parameter is not taken for a second instance.
+static void EndWithHotkeyError(const std::string& text)
+{
+    ProcCloseHandle(AppState.instanceMutex);
+    UiShowErrorBox("Error", text.c_str());
+    ExitProgram();
+}
+
+static bool HotkeyParameterValid()
+{
+    if (ResidentHotkey.parameter.empty() || ResidentMode())
+        return true;
+    EndWithHotkeyError(InvalidHotkeyText(ResidentHotkey.parameter));
+    return false;
+}
+
+// In the resident mode the window, created hidden, waits for its key; nothing is walked before the key.
+static bool ResidentHotkeyRegistered()
+{
+    if (!ResidentMode() || UiRegisterHotkey(ResidentHotkey.modifiers, ResidentHotkey.virtualKey))
+        return true;
+    EndWithHotkeyError(HotkeyInUseText(ResidentHotkey.modifiers, ResidentHotkey.virtualKey));
+    return false;
 }
 
 void RunProgram()
@@ -48,12 +76,16 @@ void RunProgram()
     }
     LoadDefaultTexts();
     ReadCommandLine();
-    if (!CreateMainWindow())
+    if (!HotkeyParameterValid() || !CreateMainWindow() || !ResidentHotkeyRegistered())
         return;
-    RefreshWindowList();
-    UiFocusControl(ListControl);
+    if (!ResidentMode()) {
+        RefreshWindowList();
+        UiFocusControl(ListControl);
+    }
     AppState.quitRequested = 0;
     UiRunEventLoop(HandleEvent);
+    if (ResidentMode())
+        UiUnregisterHotkey();
     ProcCloseHandle(AppState.instanceMutex);
     ExitProgram();
 }

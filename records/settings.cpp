@@ -6,6 +6,7 @@
 UiTextsRecord UiTexts;
 StyleFilterRecord StyleFilter;
 std::string parameterEcho;
+HotkeyRecord ResidentHotkey;
 
 // French defaults as Windows-1252 bytes; literals are split after each escape so no letter joins the hex digits.
 static const struct {
@@ -37,3 +38,5 @@ void SetDefaultFilter()
 {
     StyleFilter = { StyleVisible, 0, 0, ExStyleToolWindow };
 }
+
+bool ResidentMode() { return ResidentHotkey.virtualKey != 0; }

@@ -1,4 +1,5 @@
-// The process-wide interface texts and window filter, written at start-up and read-only afterwards.
+// The process-wide interface texts, window filter and resident key, written at start-up and read-only
+// afterwards.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,5 +33,15 @@ extern StyleFilterRecord StyleFilter;
 // The command-line parameters as read, for the help page.
 extern std::string parameterEcho;
 
+// The resident mode's key, from the sixth parameter (Hotkey=Ctrl+Alt+W): with it the program stays
+// after each use, hidden, until the key calls it up again.
+struct HotkeyRecord {
+    std::string parameter;   // the sixth parameter when it begins with Hotkey=, in any case; else empty
+    uint32_t modifiers;      // HotkeyModifier bits
+    int virtualKey;          // 0 when the parameter names no valid combination, or there is none
+};
+extern HotkeyRecord ResidentHotkey;
+
 void LoadDefaultTexts();
 void SetDefaultFilter();
+bool ResidentMode();   // a valid resident key was given

@@ -44,3 +44,18 @@ inline std::string MaximizedLabel(const std::string& title)
 {
     return StateLabel(title, ExpectedTexts[MaximizedWordText]);
 }
+
+// The resident key's two error boxes, titled "Error" as the program's other box: a sixth parameter
+// that begins with Hotkey= but names no combination, quoted whole, and a combination that another
+// program holds, named with its modifiers in the order Ctrl, Alt, Shift, Win.
+inline std::string InvalidHotkeyBoxText(const std::string& parameter)
+{
+    return "The parameter \"" + parameter + "\" names no key combination.\n\n"
+           "Write it as Hotkey=Ctrl+Alt+W: any of Ctrl, Alt, Shift and Win, and one key, a letter, a digit, "
+           "F1 to F24 or Space, joined by +. A letter, a digit or Space needs a modifier; an F key may stand alone.";
+}
+inline std::string HotkeyInUseBoxText(const std::string& combination)
+{
+    return "Another program uses the key combination " + combination +
+           ", so Brindelle cannot be called up with it.\n\nChoose another one, in the form Hotkey=Ctrl+Alt+W.";
+}

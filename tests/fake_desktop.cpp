@@ -17,6 +17,7 @@ void ResetDesktop()
     UiTexts = UiTextsRecord();
     StyleFilter = StyleFilterRecord();
     AppState = AppStateRecord();
+    ResidentHotkey = HotkeyRecord();
     parameterEcho.clear();
 }
 
@@ -243,14 +244,43 @@ void UiPostCommand(WindowHandle mainWindow, int command)
     Desktop.requests.push_back("command " + std::to_string(mainWindow) + " " + std::to_string(command));
 }
 
-bool UiOpenMainWindow(const std::string& title)
+void UiAllowForeground(WindowHandle mainWindow) { Desktop.requests.push_back("allow foreground " + std::to_string(mainWindow)); }
+
+bool UiOpenMainWindow(const std::string& title, bool shown)
 {
     Desktop.mainTitle = title;
     Desktop.mainWindowOpen = !Desktop.failMainWindow;
+    Desktop.mainWindowShown = Desktop.mainWindowOpen && shown;
     return Desktop.mainWindowOpen;
 }
 
 WindowHandle UiMainWindow() { return Desktop.mainWindowOpen ? Desktop.mainWindow : 0; }
+
+bool UiRegisterHotkey(uint32_t modifiers, int virtualKey)
+{
+    Desktop.handleLog.push_back("register hotkey");
+    if (Desktop.hotkeyTaken)
+        return false;
+    Desktop.hotkeyModifiers = modifiers;
+    Desktop.hotkeyKey = virtualKey;
+    return true;
+}
+
+void UiUnregisterHotkey() { Desktop.handleLog.push_back("unregister hotkey"); }
+
+bool UiMainWindowShown() { return Desktop.mainWindowShown; }
+
+void UiShowMainWindow()
+{
+    Desktop.mainWindowShown = true;
+    Desktop.windowLog.push_back("shown");
+}
+
+void UiHideMainWindow()
+{
+    Desktop.mainWindowShown = false;
+    Desktop.windowLog.push_back("hidden");
+}
 
 bool UiCreateControls(const std::string& listHeading, const std::string& switchCaption,
                       const std::string& minimizeAllCaption, const std::string& cancelCaption)
@@ -276,6 +306,7 @@ void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts) { Desktop.shortc
 
 void UiShowErrorBox(const char* title, const char* text)
 {
+    Desktop.handleLog.push_back("error box");
     Desktop.errorTitle = title;
     Desktop.errorText = text;
 }
@@ -292,11 +323,16 @@ void UiReleaseUserInterface() { Desktop.released = true; }
 void UiEnableControl(int control, bool enabled) { Desktop.enabled[control] = enabled; }
 void UiShowControl(int control, bool shown) { Desktop.visible[control] = shown; }
 bool UiControlTakesTab(int control) { return Desktop.enabled[control] && Desktop.visible[control]; }
-void UiFocusControl(int control) { Desktop.focus = control; }
+void UiFocusControl(int control)
+{
+    Desktop.focus = control;
+    Desktop.windowLog.push_back("focus " + std::to_string(control));
+}
 int UiFocusedControl() { return Desktop.focus; }
 
 void UiListBeginRebuild()
 {
+    Desktop.windowLog.push_back("rebuilt");
     Desktop.items.clear();
     Desktop.selected = -1;
 }

@@ -43,12 +43,19 @@ struct FakeDesktop {
     std::vector<std::string> setupLog;                // "restrict library search", "init toolkit", in call order
     bool mutexExists = false, failMutex = false;
     bool mutexCreatedExisting = false;                // another instance created it between open and create
-    std::vector<std::string> handleLog;               // "open", "create", "close"
+    // "open", "create", "close N" (the mutex), "register hotkey", "unregister hotkey", "error box", in call order
+    std::vector<std::string> handleLog;
     int sleptMilliseconds = 0, exits = 0;
 
     // toolkit
     bool failMainWindow = false, failControls = false, failPopupMenu = false;
     bool mainWindowOpen = false, released = false;
+    // the resident mode
+    bool mainWindowShown = false;
+    bool hotkeyTaken = false;                         // another program holds the combination
+    uint32_t hotkeyModifiers = 0;                     // the combination last registered, with its key
+    int hotkeyKey = 0;
+    std::vector<std::string> windowLog;               // "shown", "hidden", "rebuilt", "focus N", in call order
     WindowHandle runningInstance = 0;
     WindowHandle mainWindow = 0x9000;                 // the program's own, once open
     std::string mainTitle, errorTitle, errorText;

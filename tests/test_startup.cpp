@@ -48,8 +48,10 @@ TEST_F(StartupTest, ASecondInstanceBringsTheFirstBackRefreshedAndEndsWithoutAWin
         Desktop.mutexCreatedExisting = c.createdExisting;
         Desktop.runningInstance = 0x4242;
         RunProgram();
-        EXPECT_EQ((Log{ "show 16962 0", "show 16962 6", "show 16962 9", "command 16962 12" }), Desktop.requests)
-            << c.what << ": hidden, minimized, restored, then its search cleared and its list refreshed";
+        EXPECT_EQ((Log{ "allow foreground 16962", "show 16962 0", "show 16962 6", "show 16962 9", "command 16962 12" }),
+                  Desktop.requests)
+            << c.what << ": allowed the foreground, hidden, minimized, restored, then its search cleared and its list "
+            << "refreshed";
         EXPECT_EQ(c.handles, Desktop.handleLog) << c.what << ": the mutex is neither used nor closed";
         EXPECT_FALSE(Desktop.mainWindowOpen) << c.what;
         EXPECT_TRUE(UiTexts.windowTitle.empty()) << c.what << ": texts are never loaded";

@@ -17,14 +17,26 @@ enum ControlId : int {
     CancelButton = 5,
 };
 
-// Virtual-key codes of the shortcuts, with Win32's values.
+// Virtual-key codes of the shortcuts and of the resident key, with Win32's values; a digit's and a
+// letter's code is its own character's, '0' to '9' and 'A' to 'Z'.
 enum VirtualKey : int {
     KeyReturn = 0x0D,
     KeyEscape = 0x1B,
+    KeySpace = 0x20,
+    Key0 = 0x30,
+    KeyA = 0x41,
     KeyApps = 0x5D,
     KeyF1 = 0x70,
     KeyF5 = 0x74,
     KeyF10 = 0x79,
+};
+
+// The modifiers of the resident key, with Win32's MOD_* values.
+enum HotkeyModifier : uint32_t {
+    ModifierAlt = 0x1,
+    ModifierCtrl = 0x2,
+    ModifierShift = 0x4,
+    ModifierWin = 0x8,
 };
 
 // What the event loop hands to the logic, one event at a time.
@@ -35,6 +47,7 @@ enum EventKind {
     EventActivate,      // the main window became active
     EventRightButton,   // a right-button press over any window of the program
     EventCharacter,     // a character typed while the list has the focus; carries its UTF-16 unit
+    EventHotkey,        // the resident key was pressed, wherever the foreground is
 };
 // Handles one event; true when the loop is to end.
 using EventHandler = bool (*)(EventKind kind, int number);
@@ -48,7 +61,11 @@ struct Shortcut {
 void UiInitToolkit();                                     // common controls and the rich-edit library
 WindowHandle UiFindRunningInstance();                    // the main window of an instance already running, or 0
 void UiPostCommand(WindowHandle mainWindow, int command); // a command event for that window's loop, as a shortcut gives
-bool UiOpenMainWindow(const std::string& title);         // registers the class, opens the window centred and shown
+// Lets that window's process take the foreground, as this one, just started by the user, may: brought
+// back from hidden, a resident instance then brings its window forward itself.
+void UiAllowForeground(WindowHandle mainWindow);
+// Registers the class and opens the window centred, shown, or hidden for the resident mode.
+bool UiOpenMainWindow(const std::string& title, bool shown);
 WindowHandle UiMainWindow();                             // the program's own main window, or 0
 // Creates the five controls, each attempted even when one before it failed; false when any failed.
 bool UiCreateControls(const std::string& listHeading, const std::string& switchCaption,
@@ -64,6 +81,14 @@ void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts);
 void UiShowErrorBox(const char* title, const char* text);
 void UiRunEventLoop(EventHandler handler);                // returns once the handler asks to end
 void UiReleaseUserInterface();                            // destroys the window, shortcuts and class
+
+// The resident mode: its key, registered for the main window (without auto-repeat), and the window
+// hidden between uses.
+bool UiRegisterHotkey(uint32_t modifiers, int virtualKey);   // false when another program holds it
+void UiUnregisterHotkey();
+bool UiMainWindowShown();
+void UiShowMainWindow();                                  // shown, restored, active and the foreground window
+void UiHideMainWindow();
 
 void UiEnableControl(int control, bool enabled);
 void UiShowControl(int control, bool shown);

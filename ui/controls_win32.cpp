@@ -14,8 +14,10 @@
 #include "ui/program_icon.h"
 #include "winlist/system_library.h"
 
-static_assert(KeyReturn == VK_RETURN && KeyEscape == VK_ESCAPE && KeyApps == VK_APPS &&
-              KeyF1 == VK_F1 && KeyF5 == VK_F5 && KeyF10 == VK_F10, "virtual keys");
+static_assert(KeyReturn == VK_RETURN && KeyEscape == VK_ESCAPE && KeySpace == VK_SPACE && KeyApps == VK_APPS &&
+              KeyF1 == VK_F1 && KeyF5 == VK_F5 && KeyF10 == VK_F10 && KeyF1 + 23 == VK_F24, "virtual keys");
+static_assert(ModifierAlt == MOD_ALT && ModifierCtrl == MOD_CONTROL && ModifierShift == MOD_SHIFT &&
+              ModifierWin == MOD_WIN, "hotkey modifiers");
 
 // The second instance finds the running one by this class, whatever title the command line gave it.
 static const char MainWindowClass[] = "BrindelleWindow";
@@ -81,6 +83,13 @@ void UiPostCommand(WindowHandle mainWindow, int command)
     PostMessageA(reinterpret_cast<HWND>(static_cast<uintptr_t>(mainWindow)), WM_COMMAND, command, 0);
 }
 
+void UiAllowForeground(WindowHandle mainWindow)
+{
+    DWORD process = 0;
+    if (mainWindow && GetWindowThreadProcessId(reinterpret_cast<HWND>(static_cast<uintptr_t>(mainWindow)), &process))
+        AllowSetForegroundWindow(process);
+}
+
 // ---- main window procedure: each message hands one event to the logic ----
 
 static EventHandler eventHandler;   // the logic's, given to the loop; events before the loop are dropped
@@ -117,6 +126,7 @@ static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam,
     case WM_COMMAND:  return OnMainCommand(wParam, lParam);
     case WM_CLOSE:    return Report(EventClose, 0);
     case WM_ACTIVATE: return OnMainActivate(window, wParam, lParam);
+    case WM_HOTKEY:   return Report(EventHotkey, 0);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -129,7 +139,7 @@ static HICON ProgramIcon(HINSTANCE instance, int widthMetric, int heightMetric)
                                          GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), 0));
 }
 
-bool UiOpenMainWindow(const std::string& title)
+bool UiOpenMainWindow(const std::string& title, bool shown)
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA windowClass = {};
@@ -156,11 +166,36 @@ bool UiOpenMainWindow(const std::string& title)
                                  (screenHeight - height) / 2, width, height, nullptr, nullptr, instance, nullptr);
     if (!mainWindow)
         return false;
-    ShowWindow(mainWindow, SW_SHOWNORMAL);
+    if (shown)
+        ShowWindow(mainWindow, SW_SHOWNORMAL);
     return true;
 }
 
 WindowHandle UiMainWindow() { return static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(mainWindow)); }
+
+// ---- the resident mode ----
+
+static const int HotkeyId = 1;
+// Held down, the key calls the window up once, not again with each repeat (Windows 7 on).
+static const UINT NoRepeat = 0x4000;   // MOD_NOREPEAT, which the headers define only when built for Windows 7
+
+bool UiRegisterHotkey(uint32_t modifiers, int virtualKey)
+{
+    return RegisterHotKey(mainWindow, HotkeyId, modifiers | NoRepeat, static_cast<UINT>(virtualKey));
+}
+
+void UiUnregisterHotkey() { UnregisterHotKey(mainWindow, HotkeyId); }
+bool UiMainWindowShown() { return IsWindowVisible(mainWindow); }
+
+// A process that has received its own hotkey, or been allowed by the one started to bring it back, may
+// take the foreground.
+void UiShowMainWindow()
+{
+    ShowWindow(mainWindow, SW_SHOWNORMAL);
+    SetForegroundWindow(mainWindow);
+}
+
+void UiHideMainWindow() { ShowWindow(mainWindow, SW_HIDE); }
 
 // ---- controls ----
 

@@ -55,7 +55,7 @@ static const struct {
 
 bool CreateMainWindow()
 {
-    if (!UiOpenMainWindow(UiTexts.windowTitle) ||
+    if (!UiOpenMainWindow(UiTexts.windowTitle, !ResidentMode()) ||
         !UiCreateControls(ColumnHeading, UiTexts.switchButton, UiTexts.minimizeAllButton, UiTexts.cancelButton)) {
         UiShowErrorBox("Error", "Can't create windows !");
         ExitProgram();
@@ -70,11 +70,14 @@ bool CreateMainWindow()
     }
     shortcuts.insert(shortcuts.end(), std::begin(KeyShortcuts), std::end(KeyShortcuts));
     UiInstallShortcuts(shortcuts);
-    ShowPage(ListPage);
+    if (ResidentMode())
+        SwitchPage(ListPage);
+    else
+        ShowPage(ListPage);
     return true;
 }
 
-void ShowPage(Page page)
+void SwitchPage(Page page)
 {
     bool list = page == ListPage;
     AppState.listPageActive = list;
@@ -82,7 +85,12 @@ void ShowPage(Page page)
     UiShowControl(ListControl, list);
     UiEnableControl(TextPageControl, !list);
     UiShowControl(TextPageControl, !list);
-    UiFocusControl(list ? ListControl : TextPageControl);
+}
+
+void ShowPage(Page page)
+{
+    SwitchPage(page);
+    UiFocusControl(page == ListPage ? ListControl : TextPageControl);
 }
 
 void ShowSearchHeading()

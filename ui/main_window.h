@@ -21,8 +21,12 @@ enum CommandId : int {
 
 enum Page : bool { ListPage = false, TextPage = true };
 
-bool CreateMainWindow();                         // false only after the failure path ran ExitProgram
+// Shown at once, or hidden in the resident mode; false only after the failure path ran ExitProgram.
+bool CreateMainWindow();
 void ShowPage(Page page);
+// The page's controls alone, the focus left where it is: a hidden window must not take the activation
+// that the focus brings; the focus follows the page when the window is next activated.
+void SwitchPage(Page page);
 // What the user chose in the popup menu, with the window it was opened for and its label then: the item
 // acts on that window, whatever the list holds by the time it is handled. A command of 0 when the menu
 // was not shown or closed without a choice.

@@ -92,6 +92,26 @@ testing::AssertionResult EndedCleanly(Program& program, DWORD timeoutMs = Defaul
 void EndProgram(Program& program);          // TerminateProcess when still running, then wait
 // The full paths of the modules loaded in the program's process, as Windows lists them.
 testing::AssertionResult LoadedModules(const Program& program, std::vector<std::string>& paths);
+// ---- the resident mode ----
+
+// Four empty groups and an empty fifth, then "Hotkey=" and the combination as written.
+std::string ResidentParameters(const std::string& combination);
+// Started, its main window created, start-up finished (the thread waits for input, its key registered),
+// no error box, and the window hidden.
+testing::AssertionResult WaitUntilResident(Program& program, DWORD timeoutMs = DefaultTimeoutMs);
+testing::AssertionResult LaunchResident(Program& program, const std::string& combination);
+// The window shown, the foreground window, its list focused and item 0 selected (unless it lists
+// nothing): called up by the key.
+testing::AssertionResult WaitUntilCalledUp(const Program& program, DWORD timeoutMs = DefaultTimeoutMs);
+// The window hidden and the program still running: a use ended.
+testing::AssertionResult WaitUntilHidden(const Program& program, DWORD timeoutMs = DefaultTimeoutMs);
+// The CPU time every thread of the process has used, kernel and user, in 100 ns units. Wine answers
+// GetProcessTimes on another process with the caller's own times, so the threads are added up.
+uint64_t ProcessCpuTime(const Program& program);
+// Its private bytes (under Wine, which leaves PrivateUsage at 0 for another process, PagefileUsage:
+// the private, anonymous memory).
+size_t PrivateBytes(const Program& program);
+
 // Ends every brindelle process of the desktop that an earlier, crashed run may have left.
 void EndStrayPrograms();
 bool MutexExists();
@@ -197,6 +217,17 @@ struct FontReading {
     SIZE client = {};
 };
 bool ReadControlFont(HWND control, FontReading& reading);
+// The messages a window's thread takes from its queue (posted, input, timers), counted inside its process
+// from WatchMessages on, until the watch goes out of scope.
+struct MessageWatch {
+    HHOOK hook = nullptr;
+    MessageWatch() = default;
+    MessageWatch(const MessageWatch&) = delete;
+    MessageWatch& operator=(const MessageWatch&) = delete;
+    ~MessageWatch();
+};
+testing::AssertionResult WatchMessages(MessageWatch& watch, HWND window);
+bool MessagesTaken(HWND window, uint32_t& taken);
 // The control's text, in its own font, fits inside it with a few pixels to spare on each side.
 testing::AssertionResult CaptionFits(HWND control);
 // The window class's big and small icon as the program's process sees them (Wine gives another
@@ -250,7 +281,7 @@ size_t CreatedOfClass(const CreateWatch& watch, const char* className);
 
 // ---- input, as a user gives it ----
 
-enum Modifiers { NoModifier = 0, Shift = 1, Ctrl = 2, Alt = 4 };
+enum Modifiers { NoModifier = 0, Shift = 1, Ctrl = 2, Alt = 4, Win = 8 };
 testing::AssertionResult MakeForeground(HWND window);
 // Makes the window the foreground window, then presses and releases the key with its modifiers.
 testing::AssertionResult PressKey(HWND window, WORD virtualKey, int modifiers = NoModifier);
@@ -302,6 +333,7 @@ struct Fixture {
     std::atomic<int> closeRequests{0};   // WM_CLOSE received
     std::atomic<bool> hung{false};       // not pumping: from HangFixture until its release or maxMs
     std::atomic<int> fences{0};          // FixtureCaughtUp's messages handled
+    std::atomic<int> keyDowns[256] = {}; // key presses received, by virtual key
     Fixture() = default;
     Fixture(const Fixture&) = delete;
     Fixture& operator=(const Fixture&) = delete;

@@ -31,6 +31,10 @@ static LRESULT FixtureMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case FenceMessage:
         fixture->fences++;
         return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        fixture->keyDowns[wParam & 0xFF]++;
+        break;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;

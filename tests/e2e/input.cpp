@@ -11,7 +11,7 @@ static INPUT KeyInput(WORD virtualKey, bool up)
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     switch (virtualKey) {
     case VK_APPS: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
-    case VK_PRIOR: case VK_NEXT: case VK_INSERT: case VK_DELETE:
+    case VK_PRIOR: case VK_NEXT: case VK_INSERT: case VK_DELETE: case VK_LWIN:
         input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
     }
     return input;
@@ -24,6 +24,7 @@ static const struct {
     { Ctrl,  VK_CONTROL },
     { Alt,   VK_MENU },
     { Shift, VK_SHIFT },
+    { Win,   VK_LWIN },
 };
 
 void SendKey(WORD virtualKey, int modifiers)

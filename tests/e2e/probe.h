@@ -8,12 +8,14 @@
 
 const char ProbeLibraryName[] = "brindelle_e2e_probe.dll";
 const char ProbeHookName[] = "ProbeHook";
+const char ProbeCountHookName[] = "ProbeCountHook";   // WH_GETMESSAGE: counts what the thread takes from its queue
 const char ProbeMessageName[] = "BrindelleE2eProbe";   // wParam: the query; lParam: the reply window
 
 enum ProbeQuery {
     ProbeMenuItems = 1,   // target: a "#32768" window; reply: ProbeMenuRecord and text, item after item
     ProbeFont = 2,        // target: any window; reply: ProbeFontRecord
     ProbeClassIcons = 3,  // target: any window; reply: ProbeIconRecord and pixels, the big icon then the small
+    ProbeMessagesTaken = 4,  // target: any window; reply: uint32_t, the messages ProbeCountHook has counted
 };
 
 struct ProbeMenuRecord {

@@ -116,15 +116,28 @@ static std::string ClassIcons(HWND window)
     return reply;
 }
 
+// Every message the thread takes from its queue, posted, input or timer; sent messages, the probe's
+// queries among them, pass no GetMessage and are not counted.
+static uint32_t messagesTaken;
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeCountHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION)
+        messagesTaken++;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeHook(int code, WPARAM wParam, LPARAM lParam)
 {
     static UINT probeMessage = RegisterWindowMessageA(ProbeMessageName);
     const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && sent->message == probeMessage) {
-        std::string reply = sent->wParam == ProbeMenuItems    ? MenuItems(sent->hwnd)
-                            : sent->wParam == ProbeFont       ? Font(sent->hwnd)
-                            : sent->wParam == ProbeClassIcons ? ClassIcons(sent->hwnd)
-                                                              : std::string();
+        std::string reply = sent->wParam == ProbeMenuItems       ? MenuItems(sent->hwnd)
+                            : sent->wParam == ProbeFont          ? Font(sent->hwnd)
+                            : sent->wParam == ProbeClassIcons    ? ClassIcons(sent->hwnd)
+                            : sent->wParam == ProbeMessagesTaken ? std::string(reinterpret_cast<const char*>(&messagesTaken),
+                                                                               sizeof messagesTaken)
+                                                                 : std::string();
         COPYDATASTRUCT data = { static_cast<ULONG_PTR>(sent->wParam), static_cast<DWORD>(reply.size()),
                                 const_cast<char*>(reply.data()) };
         SendMessageA(reinterpret_cast<HWND>(sent->lParam), WM_COPYDATA, reinterpret_cast<WPARAM>(sent->hwnd),

@@ -2,6 +2,8 @@
 #include "e2e.h"
 #include "planted_stub.h"
 
+#include <commctrl.h>
+#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -138,6 +140,104 @@ testing::AssertionResult LaunchReady(Program& program, const std::string& parame
     LaunchOptions options;
     options.parameters = parameters;
     return LaunchReady(program, options);
+}
+
+// ---- the resident mode ----
+
+std::string ResidentParameters(const std::string& combination)
+{
+    return "\"\" \"\" \"\" \"\" \"\" Hotkey=" + combination;
+}
+
+testing::AssertionResult WaitUntilResident(Program& program, DWORD timeoutMs)
+{
+    HWND found = nullptr;
+    WaitUntil([&] {
+        std::vector<HWND> windows = TopLevelWindows(program.info.dwProcessId, MainWindowClass);
+        found = windows.empty() ? nullptr : windows.front();
+        return found || !IsRunning(program);
+    }, timeoutMs);
+    if (!found)
+        return testing::AssertionFailure() << "no " << MainWindowClass << " window of " << Describe(program) << " after "
+                                           << timeoutMs << " ms; " << (IsRunning(program) ? "still running" : "it ended");
+    // The key is registered before the loop first waits for input.
+    DWORD idle = WaitForInputIdle(program.info.hProcess, timeoutMs);
+    DWORD_PTR ignored;
+    if (!SendMessageTimeoutA(found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &ignored))
+        return testing::AssertionFailure() << "the window of " << Describe(program) << " does not answer (WaitForInputIdle gave "
+                                           << idle << ")";
+    if (HWND box = ErrorBox(program))
+        return testing::AssertionFailure() << Describe(program) << " shows an error box: "
+                                           << WindowText(GetDlgItem(box, 0xFFFF));
+    if (IsWindowVisible(found))
+        return testing::AssertionFailure() << "the window of " << Describe(program) << " is shown at start";
+    program.main = found;
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult LaunchResident(Program& program, const std::string& combination)
+{
+    testing::AssertionResult started = Launch(program, ResidentParameters(combination));
+    return started ? WaitUntilResident(program) : started;
+}
+
+testing::AssertionResult WaitUntilCalledUp(const Program& program, DWORD timeoutMs)
+{
+    HWND list = Control(program, ListId);
+    if (WaitUntil([&] {
+            int selected = ListSelectedIndex(list);
+            return IsWindowVisible(program.main) && GetForegroundWindow() == program.main &&
+                   FocusedControlId(program) == ListId &&
+                   (selected == 0 || (selected < 0 && !SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)));
+        }, timeoutMs))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "not called up after " << timeoutMs << " ms: visible "
+                                       << IsWindowVisible(program.main) << ", foreground ["
+                                       << WindowText(GetForegroundWindow()) << "], focused control "
+                                       << FocusedControlId(program) << ", selected item " << ListSelectedIndex(list);
+}
+
+testing::AssertionResult WaitUntilHidden(const Program& program, DWORD timeoutMs)
+{
+    if (WaitUntil([&] { return !IsWindowVisible(program.main) || !IsRunning(program); }, timeoutMs) &&
+        IsRunning(program))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "after " << timeoutMs << " ms the program "
+                                       << (IsRunning(program) ? "still shows its window" : "has ended");
+}
+
+static uint64_t Ticks(const FILETIME& time) { return static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime; }
+
+uint64_t ProcessCpuTime(const Program& program)
+{
+    uint64_t total = 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != program.info.dwProcessId)
+            continue;
+        if (HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID)) {
+            FILETIME created, ended, kernel, user;
+            if (GetThreadTimes(thread, &created, &ended, &kernel, &user))
+                total += Ticks(kernel) + Ticks(user);
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(snapshot);
+    return total;
+}
+
+size_t PrivateBytes(const Program& program)
+{
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(program.info.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                              sizeof counters))
+        return 0;
+    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
 testing::AssertionResult WaitForExit(Program& program, DWORD expectedCode, DWORD timeoutMs)

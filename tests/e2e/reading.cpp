@@ -373,12 +373,24 @@ static HWND ReplyWindow()
     return window;
 }
 
+static HMODULE ProbeLibrary()
+{
+    static HMODULE library = LoadLibraryA((DriverDirectory() + "\\" + ProbeLibraryName).c_str());
+    return library;
+}
+
+static HOOKPROC ProbeEntry(const char* name)
+{
+    HMODULE library = ProbeLibrary();
+    return library ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
+}
+
 // Hooks the target's thread, sends it the query and collects the reply, which the hook sends back
 // (WM_COPYDATA) while this thread waits in SendMessageTimeout.
 static bool Probe(HWND target, ProbeQuery query, std::string& reply)
 {
-    static HMODULE library = LoadLibraryA((DriverDirectory() + "\\" + ProbeLibraryName).c_str());
-    HOOKPROC hook = library ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, ProbeHookName))) : nullptr;
+    HMODULE library = ProbeLibrary();
+    HOOKPROC hook = ProbeEntry(ProbeHookName);
     DWORD thread = GetWindowThreadProcessId(target, nullptr);
     if (!hook || !thread)
         return false;
@@ -401,6 +413,29 @@ template <typename T> static bool Take(const std::string& reply, size_t& at, T& 
     std::memcpy(&value, reply.data() + at, sizeof value);
     at += sizeof value;
     return true;
+}
+
+MessageWatch::~MessageWatch()
+{
+    if (hook)
+        UnhookWindowsHookEx(hook);
+}
+
+testing::AssertionResult WatchMessages(MessageWatch& watch, HWND window)
+{
+    HOOKPROC count = ProbeEntry(ProbeCountHookName);
+    DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    watch.hook = count && thread ? SetWindowsHookExA(WH_GETMESSAGE, count, ProbeLibrary(), thread) : nullptr;
+    if (!watch.hook)
+        return testing::AssertionFailure() << "the message count hook cannot be set (error " << GetLastError() << ")";
+    return testing::AssertionSuccess();
+}
+
+bool MessagesTaken(HWND window, uint32_t& taken)
+{
+    std::string reply;
+    size_t at = 0;
+    return Probe(window, ProbeMessagesTaken, reply) && Take(reply, at, taken);
 }
 
 bool ReadPopupMenu(HWND menuWindow, std::vector<MenuItem>& items)

@@ -1,5 +1,5 @@
 // The exe as shipped: a 32-bit GUI program that imports system DLLs only, with the header and manifest of
-// a careful Windows program, its icon, its version and copyright, within 64 KB; its stack guard, seeded
+// a careful Windows program, its icon, its version and copyright, within 80 KB; its stack guard, seeded
 // in each run before any protected code, checked in its functions, and ending the process when a stack
 // is smashed.
 #include "e2e.h"
@@ -230,15 +230,16 @@ TEST(Executable, CarriesItsIconInTheSizesTheSystemAsksFor)
 }
 
 // The exe is small only while the C++ exception runtime stays out of it: the library's std::string
-// alone would pull it in and grow the exe to over 200 KB (app/lean_runtime.h keeps it out).
-static const size_t MaxExeBytes = 65536;
+// alone would pull it in and grow the exe to over 200 KB (app/lean_runtime.h keeps it out). The program's
+// own icon in five sizes, the resident mode and the list's icons took it past 64 KB.
+static const size_t MaxExeBytes = 80 * 1024;
 
-TEST(Executable, StaysWithin64KBWithoutTheExceptionRuntime)
+TEST(Executable, StaysWithin80KBWithoutTheExceptionRuntime)
 {
     std::vector<char> bytes = FileBytes(ExePath());
     ASSERT_FALSE(bytes.empty()) << "cannot read " << ExePath();
     EXPECT_LE(bytes.size(), MaxExeBytes)
-        << ExePath() << " has grown to " << bytes.size() << " bytes, past 64 KB (" << MaxExeBytes
+        << ExePath() << " has grown to " << bytes.size() << " bytes, past 80 KB (" << MaxExeBytes
         << " bytes): its small size depends on keeping the C++ exception runtime out of it (no exceptions, "
         << "and app/lean_runtime.h force-included so that the library's std::string does not bring the unwinder in)";
 }

@@ -1,0 +1,146 @@
+// Reads the resident key's parameter by its table of names, and writes the texts that name it.
+#include "app/hotkey.h"
+
+#include "records/settings.h"
+#include "ui/controls.h"
+
+static const char Label[] = "Hotkey=";
+
+// In the order a combination is named.
+static const struct {
+    const char* name;
+    uint32_t modifier;
+} ModifierNames[] = {
+    /* name     modifier */
+    { "Ctrl",   ModifierCtrl },
+    { "Alt",    ModifierAlt },
+    { "Shift",  ModifierShift },
+    { "Win",    ModifierWin },
+};
+
+// The keys, in runs of consecutive virtual keys: a one-character name counts up as a character (A to Z),
+// a longer one by its number (F1 to F24).
+struct KeyRun {
+    const char* name;   // the first key's
+    int count;
+    int virtualKey;     // the first key's
+    bool alone;         // may stand without a modifier
+};
+static const KeyRun KeyNames[] = {
+    /* first   count  first key  alone */
+    { "A",     26,    KeyA,      false },
+    { "0",     10,    Key0,      false },
+    { "F1",    24,    KeyF1,     true },
+    { "Space", 1,     KeySpace,  false },
+};
+
+// The name of the run's key i, at most "Space" or "F24".
+struct KeyNameText {
+    char text[8];
+};
+static KeyNameText KeyName(const KeyRun& run, int i)
+{
+    KeyNameText name = {};
+    char* at = name.text;
+    if (run.count == 1) {
+        for (const char* c = run.name; *c; c++)
+            *at++ = *c;
+    } else if (run.name[1] == '\0') {
+        *at = static_cast<char>(run.name[0] + i);
+    } else {
+        int number = run.name[1] - '0' + i;
+        *at++ = run.name[0];
+        if (number >= 10)
+            *at++ = static_cast<char>('0' + number / 10);
+        *at = static_cast<char>('0' + number % 10);
+    }
+    return name;
+}
+
+// Names compare with ASCII letters folded: the parameter is ANSI bytes, and the names are ASCII.
+static char Folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+static bool SameName(const char* text, size_t length, const char* name)
+{
+    for (size_t i = 0; i < length; i++)
+        if (!name[i] || Folded(text[i]) != Folded(name[i]))
+            return false;
+    return !name[length];
+}
+
+// Takes one part of a combination, a modifier or the key; false when it is neither, or is one given twice.
+static bool TakePart(const char* part, size_t length, uint32_t& modifiers, int& virtualKey, bool& alone)
+{
+    for (const auto& row : ModifierNames)
+        if (SameName(part, length, row.name)) {
+            if (modifiers & row.modifier)
+                return false;
+            modifiers |= row.modifier;
+            return true;
+        }
+    for (const auto& run : KeyNames)
+        for (int i = 0; i < run.count; i++)
+            if (SameName(part, length, KeyName(run, i).text)) {
+                if (virtualKey)
+                    return false;
+                virtualKey = run.virtualKey + i;
+                alone = run.alone;
+                return true;
+            }
+    return false;
+}
+
+bool ParseHotkey(const std::string& combination, uint32_t& modifiers, int& virtualKey)
+{
+    modifiers = 0;
+    virtualKey = 0;
+    bool alone = false;
+    bool valid = true;
+    for (size_t start = 0, end = 0; valid && end != std::string::npos; start = end + 1) {
+        end = combination.find('+', start);
+        size_t length = (end == std::string::npos ? combination.size() : end) - start;
+        valid = TakePart(combination.c_str() + start, length, modifiers, virtualKey, alone);
+    }
+    if (valid && virtualKey && (modifiers || alone))
+        return true;
+    modifiers = 0;
+    virtualKey = 0;
+    return false;
+}
+
+void ReadHotkeyParameter(const std::string& parameter)
+{
+    const size_t labelLength = sizeof Label - 1;
+    if (parameter.size() < labelLength || !SameName(parameter.c_str(), labelLength, Label))
+        return;
+    ResidentHotkey.parameter = parameter;
+    ParseHotkey(parameter.substr(labelLength), ResidentHotkey.modifiers, ResidentHotkey.virtualKey);
+}
+
+std::string HotkeyName(uint32_t modifiers, int virtualKey)
+{
+    std::string name;
+    for (const auto& row : ModifierNames)
+        if (modifiers & row.modifier)
+            name += std::string(row.name) + "+";
+    for (const auto& run : KeyNames)
+        if (virtualKey >= run.virtualKey && virtualKey < run.virtualKey + run.count)
+            name += KeyName(run, virtualKey - run.virtualKey).text;
+    return name;
+}
+
+// The program's fixed texts are English, as its other error box is.
+static const char HotkeyForm[] =
+    "Write it as Hotkey=Ctrl+Alt+W: any of Ctrl, Alt, Shift and Win, and one key, a letter, a digit, "
+    "F1 to F24 or Space, joined by +. A letter, a digit or Space needs a modifier; an F key may stand alone.";
+
+std::string InvalidHotkeyText(const std::string& parameter)
+{
+    return "The parameter \"" + parameter + "\" names no key combination.\n\n" + HotkeyForm;
+}
+
+std::string HotkeyInUseText(uint32_t modifiers, int virtualKey)
+{
+    return "Another program uses the key combination " + HotkeyName(modifiers, virtualKey) +
+           ", so Brindelle cannot be called up with it.\n\nChoose another one, in the form Hotkey=Ctrl+Alt+W.";
+}

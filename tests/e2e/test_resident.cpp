@@ -1,0 +1,491 @@
+// The resident mode on the real program: the key's parameter in its forms and its two error boxes, the
+// window hidden at start and called up by the key, the ends of a use that hide it and the ones that end
+// it, a second start, and what it costs while it waits.
+#include "e2e.h"
+
+#include "../expected_texts.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+static testing::AssertionResult ClickSwitch(Program& program) { return ClickControl(program, SwitchId); }
+static testing::AssertionResult ClickCancel(Program& program) { return ClickControl(program, CancelId); }
+static testing::AssertionResult ClickMinimizeAll(Program& program) { return ClickControl(program, MinimizeAllId); }
+static testing::AssertionResult PressEnter(Program& program) { return PressKey(program.main, VK_RETURN); }
+static testing::AssertionResult PressEscape(Program& program) { return PressKey(program.main, VK_ESCAPE); }
+
+// The key pressed as a user presses it, while another program's window is in front; the program's
+// window then shows, active, its list focused. Under Wine the keyboard's state is now and then taken
+// again from the X server, where no key is held, between the synthetic presses: the combination then
+// reaches the front window as plain keys, and the program never hears of it. Such a press is made
+// again; a press that reached neither is the program's fault.
+static testing::AssertionResult CallUp(const Program& program, Fixture& front, WORD key = 'W', int modifiers = Ctrl | Alt)
+{
+    const int presses = 3;
+    for (int press = 1; press <= presses; press++) {
+        testing::AssertionResult foreground = MakeForeground(front.window);
+        if (!foreground)
+            return foreground;
+        int plain = front.keyDowns[key];
+        SendKey(key, modifiers);
+        bool reachedFront = false;
+        WaitUntil([&] {
+            reachedFront = front.keyDowns[key] != plain;
+            return reachedFront || GetForegroundWindow() == program.main;
+        });
+        if (!reachedFront)
+            return WaitUntilCalledUp(program);
+        std::printf("[ key      ] press %d of the combination reached the front window as plain keys\n", press);
+    }
+    return testing::AssertionFailure() << presses << " presses of the combination reached the front window";
+}
+
+static std::string BoxText(HWND box) { return WindowText(GetDlgItem(box, 0xFFFF)); }
+
+static std::wstring Heading(const std::wstring& query = L"")
+{
+    return L"Nom de la fen\u00EAtre" + (query.empty() ? L"" : L" : " + query);
+}
+
+static bool Lists(const Program& program, HWND window) { return IndexOf(ListItems(Control(program, ListId)), window) >= 0; }
+
+// A program started resident on Ctrl+Alt+W, and another program's window in front of it.
+class ResidentProgram : public testing::Test {
+protected:
+    Fixture front;
+    Program program;
+    HWND list = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+        ASSERT_TRUE(LaunchResident(program, "Ctrl+Alt+W"));
+        list = Control(program, ListId);
+    }
+    testing::AssertionResult CallUp() { return ::CallUp(program, front); }
+    // Typed into the list, then seen in its heading.
+    testing::AssertionResult Search(const std::wstring& query)
+    {
+        testing::AssertionResult typed = TypeText(program.main, query);
+        if (typed && !WaitUntil([&] { return ListHeadingUtf16(list) == Heading(query); }))
+            return testing::AssertionFailure() << "the heading reads " << Printable(ListHeadingUtf16(list));
+        return typed;
+    }
+    testing::AssertionResult Hide(testing::AssertionResult (*act)(Program&))
+    {
+        testing::AssertionResult acted = act(program);
+        return acted ? WaitUntilHidden(program) : acted;
+    }
+};
+
+class Resident : public ResidentProgram {};
+
+// ---- the parameter's forms ----
+
+struct HotkeyForm {
+    const char* name;
+    const char* combination;   // after Hotkey=
+    WORD key;
+    int modifiers;
+};
+
+static void PrintTo(const HotkeyForm& row, std::ostream* out) { *out << row.name; }
+
+static const HotkeyForm FormRows[] = {
+    /* name                 combination          key     modifiers */
+    { "CtrlAltLetter",      "Ctrl+Alt+W",        'W',    Ctrl | Alt },
+    { "CtrlAlone",          "Ctrl+K",            'K',    Ctrl },
+    { "AltAlone",           "Alt+K",             'K',    Alt },
+    { "ShiftAlone",         "Shift+K",           'K',    Shift },
+    { "WinAlone",           "Win+K",             'K',    Win },
+    { "AllFourLowerCase",   "win+shift+alt+ctrl+m", 'M', Ctrl | Alt | Shift | Win },
+    { "OtherOrderAndCase",  "ALT+w+cTrL",        'W',    Ctrl | Alt },
+    { "Digit",              "Ctrl+Shift+5",      '5',    Ctrl | Shift },
+    { "Space",              "Ctrl+Space",        VK_SPACE, Ctrl },
+    { "FKeyWithWin",        "win+f12",           VK_F12, Win },
+    { "FKeyAlone",          "F9",                VK_F9,  NoModifier },
+    { "LastFKeyAlone",      "f24",               VK_F24, NoModifier },
+};
+
+class HotkeyForms : public testing::TestWithParam<HotkeyForm> {};
+
+TEST_P(HotkeyForms, StartsHiddenAndTheCombinationCallsItUp)
+{
+    const HotkeyForm& row = GetParam();
+    Fixture front;
+    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+    Program program;
+    ASSERT_TRUE(LaunchResident(program, row.combination));
+    ASSERT_TRUE(CallUp(program, front, row.key, row.modifiers)) << "Hotkey=" << row.combination;
+    ASSERT_TRUE(PressEscape(program));
+    ASSERT_TRUE(WaitUntilHidden(program));
+    ASSERT_TRUE(CallUp(program, front, row.key, row.modifiers)) << "called up a second time";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, HotkeyForms, testing::ValuesIn(FormRows), RowName());
+
+struct InvalidHotkey {
+    const char* name;
+    const char* parameter;
+};
+
+static void PrintTo(const InvalidHotkey& row, std::ostream* out) { *out << row.name; }
+
+static const InvalidHotkey InvalidRows[] = {
+    /* name                 sixth parameter */
+    { "NothingAfterTheSign", "Hotkey=" },
+    { "NoKey",              "Hotkey=Ctrl+Alt" },
+    { "TwoKeys",            "Hotkey=Ctrl+Alt+Q+W" },
+    { "LetterAlone",        "hotkey=W" },
+    { "DigitAlone",         "Hotkey=7" },
+    { "SpaceAlone",         "HOTKEY=Space" },
+    { "UnknownKey",         "Hotkey=Ctrl+Alt+Enter" },
+    { "BeyondF24",          "Hotkey=F25" },
+    { "UnknownModifier",    "Hotkey=Control+W" },
+    { "EmptyPart",          "Hotkey=Ctrl++W" },
+    { "ModifierTwice",      "Hotkey=Ctrl+Ctrl+W" },
+};
+
+class HotkeyErrors : public testing::TestWithParam<InvalidHotkey> {};
+
+// The box quotes the parameter and shows the form; no window is ever made, and the mutex is given up
+// while the box is still shown.
+TEST_P(HotkeyErrors, TheErrorBoxQuotesTheParameterAndTheProgramEndsWithoutAWindow)
+{
+    const InvalidHotkey& row = GetParam();
+    Program program;
+    LaunchOptions options;
+    options.parameters = std::string("\"\" \"\" \"\" \"\" \"\" ") + row.parameter;
+    options.suspended = true;
+    ASSERT_TRUE(Launch(program, options));
+    CreateWatch watch;
+    ASSERT_TRUE(WatchCreatedWindows(watch, program.info.dwProcessId));
+    ResumeThread(program.info.hThread);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = ErrorBox(program)) != nullptr || !IsRunning(program); }) && box)
+        << "no box titled \"Error\" for " << row.parameter;
+    EXPECT_EQ(BoxText(box), InvalidHotkeyBoxText(row.parameter));
+    EXPECT_FALSE(MutexExists()) << "the mutex is held while the box is shown";
+    ASSERT_TRUE(PressKey(box, VK_RETURN));
+    EXPECT_TRUE(EndedCleanly(program));
+    StopWatching(watch);
+    EXPECT_EQ(CreatedOfClass(watch, MainWindowClass), 0u) << "a main window was made";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, HotkeyErrors, testing::ValuesIn(InvalidRows), RowName());
+
+TEST(ResidentStart, ASixthParameterWithoutTheLabelIsIgnored)
+{
+    Program program;
+    ASSERT_TRUE(LaunchReady(program, "\"\" \"\" \"\" \"\" \"\" Hotkeys=Ctrl+Alt+W")) << "not shown at once, as without it";
+    ASSERT_TRUE(PressEscape(program));
+    EXPECT_TRUE(EndedCleanly(program));
+}
+
+// The user README's English example, with the parameter after the five groups.
+TEST(ResidentStart, TheEnglishExampleOfTheUserReadmeWaitsForItsKey)
+{
+    Fixture front;
+    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+    Program program;
+    ASSERT_TRUE(Launch(program, "\"Window list\" \"Switch to (Enter);Cancel (Esc);Minimize all\" \"Minimized;Maximized\" "
+                                "\"Minimize;Restore;Maximize;Close;Refresh;Info\" \"\" Hotkey=Ctrl+Alt+W"));
+    ASSERT_TRUE(WaitUntilResident(program));
+    ASSERT_TRUE(CallUp(program, front));
+    EXPECT_EQ(WindowText(program.main), "Window list");
+    EXPECT_EQ(WindowText(Control(program, CancelId)), "Cancel (Esc)");
+}
+
+// The driver holds the combination, as another program would, until the case ends.
+struct HeldCombination {
+    const int id = 0x2222;
+    bool held = RegisterHotKey(nullptr, id, MOD_CONTROL | MOD_ALT, 'W') != FALSE;
+    ~HeldCombination()
+    {
+        if (held)
+            UnregisterHotKey(nullptr, id);
+    }
+};
+
+TEST(ResidentStart, ACombinationAnotherProgramHoldsEndsWithTheBoxThatNamesIt)
+{
+    HeldCombination combination;
+    ASSERT_TRUE(combination.held) << "the driver cannot hold Ctrl+Alt+W (error " << GetLastError() << ")";
+    Program program;
+    ASSERT_TRUE(Launch(program, ResidentParameters("alt+ctrl+w")));
+    HWND box = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return (box = ErrorBox(program)) != nullptr || !IsRunning(program); }) && box)
+        << "no box titled \"Error\"";
+    if (box) {
+        EXPECT_EQ(BoxText(box), HotkeyInUseBoxText("Ctrl+Alt+W"));
+        EXPECT_FALSE(MutexExists()) << "the mutex is held while the box is shown";
+        for (HWND main : TopLevelWindows(program.info.dwProcessId, MainWindowClass))
+            EXPECT_FALSE(IsWindowVisible(main)) << "the main window is shown";
+        EXPECT_TRUE(PressKey(box, VK_RETURN));
+    }
+    EXPECT_TRUE(EndedCleanly(program));
+}
+
+// ---- called up ----
+
+TEST_F(Resident, HiddenAtStartThenTheKeyShowsTheDesktopAsItIsNow)
+{
+    ASSERT_TRUE(MutexHeldElsewhere()) << "the resident program does not own the mutex";
+    EXPECT_NE(GetForegroundWindow(), program.main) << "a hidden window took the foreground";
+    EXPECT_EQ(FocusedWindow(program), nullptr) << "a hidden window took the focus";
+    Fixture meanwhile;
+    ASSERT_TRUE(OpenFixture(meanwhile, { "Fixture opened while it was hidden" }));
+    ASSERT_TRUE(::CallUp(program, meanwhile));
+    EXPECT_TRUE(Lists(program, meanwhile.window));
+    EXPECT_TRUE(Lists(program, front.window));
+    EXPECT_TRUE(IsWindowVisible(list) && !IsWindowVisible(Control(program, TextPageId)));
+}
+
+// A text page shown when the window hides is gone the next time, called up by the key or by a second start.
+TEST_F(Resident, ATextPageShownWhenItHidesIsGoneTheNextTime)
+{
+    HWND page = Control(program, TextPageId);
+    for (bool byKey : { true, false }) {
+        SCOPED_TRACE(byKey ? "called up by the key" : "brought back by a second start");
+        ASSERT_TRUE(CallUp());
+        ASSERT_TRUE(PressKey(program.main, VK_F1));
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(page) && !IsWindowVisible(list); })) << "F1 showed no page";
+        ASSERT_TRUE(Hide(ClickCancel));
+        if (byKey) {
+            ASSERT_TRUE(CallUp());
+        } else {
+            ASSERT_TRUE(MakeForeground(front.window));
+            Program second;
+            ASSERT_TRUE(Launch(second));
+            EXPECT_TRUE(WaitForExit(second, 0));
+            ASSERT_TRUE(WaitUntilCalledUp(program));
+        }
+        EXPECT_TRUE(IsWindowVisible(list) && !IsWindowVisible(page)) << "the text page came back";
+        ASSERT_TRUE(Hide(PressEscape));
+    }
+}
+
+// Ctrl, Alt and the key's releases reach the window the key has just brought forward: none of them
+// opens its system menu or swallows what is typed next, and nothing of the last query is left.
+TEST_F(Resident, TypingRightAfterTheKeySearchesAfresh)
+{
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(Search(L"zzz"));
+    ASSERT_TRUE(PressEnter(program)) << "an empty list: Enter does nothing";
+    ASSERT_TRUE(Hide(ClickCancel));
+
+    ASSERT_TRUE(CallUp());
+    SendKey('F');
+    SendKey('R');
+    SendKey('O');
+    EXPECT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list) == Heading(L"fro"); }))
+        << "the heading reads " << Printable(ListHeadingUtf16(list));
+    std::vector<ListItem> items = ListItems(list);
+    EXPECT_TRUE(items.size() == 1 && items[0].data == HandleOf(front.window)) << "the list: " << Labels(items);
+}
+
+TEST_F(Resident, EscapeFirstClearsTheQueryThenHides)
+{
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(Search(L"zz"));
+    ASSERT_TRUE(PressEscape(program));
+    EXPECT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list) == Heading(); })) << "the query stays";
+    EXPECT_TRUE(IsWindowVisible(program.main)) << "the first Escape hid the window";
+    EXPECT_TRUE(Lists(program, front.window));
+    EXPECT_TRUE(Hide(PressEscape));
+}
+
+// Pressed while shown: refreshed, search cleared, brought forward, as a second start.
+TEST_F(Resident, TheKeyWhileShownRefreshesClearsTheSearchAndActivates)
+{
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(Search(L"fixture"));
+    Fixture opened;
+    ASSERT_TRUE(OpenFixture(opened, { "Fixture opened while shown" }));
+    ASSERT_FALSE(Lists(program, opened.window));
+    ASSERT_TRUE(IsWindowVisible(program.main));
+    ASSERT_TRUE(::CallUp(program, opened));
+    EXPECT_TRUE(WaitUntil([&] { return Lists(program, opened.window); }));
+    EXPECT_EQ(ListHeadingUtf16(list), Heading());
+}
+
+// ---- a second start ----
+
+struct SecondStartRow {
+    const char* name;
+    bool hidden;
+};
+
+static void PrintTo(const SecondStartRow& row, std::ostream* out) { *out << row.name; }
+
+class ResidentSecondStart : public ResidentProgram, public testing::WithParamInterface<SecondStartRow> {};
+
+TEST_P(ResidentSecondStart, BringsItBackRefreshedWithItsSearchCleared)
+{
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(Search(L"fixture"));
+    if (GetParam().hidden) {
+        ASSERT_TRUE(Hide(ClickCancel));
+    }
+    Fixture opened;
+    ASSERT_TRUE(OpenFixture(opened, { "Fixture opened before the second start" }));
+    for (const char* parameters : { "", "Other" }) {
+        SCOPED_TRACE(std::string("second start with [") + parameters + "]");
+        ASSERT_TRUE(MakeForeground(opened.window));
+        Program second;
+        ASSERT_TRUE(Launch(second, parameters));
+        EXPECT_TRUE(WaitForExit(second, 0));
+        EXPECT_TRUE(WaitUntilCalledUp(program));
+        EXPECT_TRUE(WaitUntil([&] { return Lists(program, opened.window); }));
+        EXPECT_EQ(ListHeadingUtf16(list), Heading());
+    }
+    EXPECT_EQ(TopLevelWindows(program.info.dwProcessId, MainWindowClass).size(), 1u);
+}
+
+static const SecondStartRow SecondStartRows[] = {
+    { "WhileHidden", true },
+    { "WhileShown",  false },
+};
+
+INSTANTIATE_TEST_SUITE_P(States, ResidentSecondStart, testing::ValuesIn(SecondStartRows), RowName());
+
+// ---- the end of a use, and the end ----
+
+struct UseEnd {
+    const char* name;
+    testing::AssertionResult (*act)(Program& program);
+    bool switches, minimizes;
+};
+
+static void PrintTo(const UseEnd& row, std::ostream* out) { *out << row.name; }
+
+static const UseEnd UseEnds[] = {
+    /* name                 act               switches  minimizes */
+    { "Enter",              PressEnter,       true,     false },
+    { "SwitchButton",       ClickSwitch,      true,     false },
+    { "Escape",             PressEscape,      false,    false },
+    { "CancelButton",       ClickCancel,      false,    false },
+    { "MinimizeAllButton",  ClickMinimizeAll, false,    true },
+};
+
+class EndingAUse : public ResidentProgram, public testing::WithParamInterface<UseEnd> {};
+
+// The window in front is selected first, so that switching has a window to act on.
+TEST_P(EndingAUse, HidesTheWindowAndTheProgramWaitsForTheKey)
+{
+    const UseEnd& row = GetParam();
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(SelectWindow(program, front.window));
+    ASSERT_TRUE(Hide(row.act));
+    if (row.switches) {
+        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == front.window; }))
+            << "the foreground is [" << WindowText(GetForegroundWindow()) << "]";
+    }
+    if (row.minimizes) {
+        EXPECT_TRUE(WaitUntil([&] { return IsIconic(front.window) != 0; })) << "the window in front was not minimized";
+    }
+    EXPECT_TRUE(MutexHeldElsewhere());
+    ASSERT_TRUE(CallUp()) << "the key after the use";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndingAUse, testing::ValuesIn(UseEnds), RowName());
+
+static testing::AssertionResult AltF4(Program& program) { return PressKey(program.main, VK_F4, Alt); }
+
+static testing::AssertionResult SentClose(Program& program)
+{
+    DWORD_PTR result;
+    if (!SendMessageTimeoutA(program.main, WM_CLOSE, 0, 0, SMTO_NORMAL, DefaultTimeoutMs, &result))
+        return testing::AssertionFailure() << "WM_CLOSE was not answered (error " << GetLastError() << ")";
+    return testing::AssertionSuccess();
+}
+
+static testing::AssertionResult PostedCloseWhileHidden(Program& program)
+{
+    testing::AssertionResult hidden = PressEscape(program);
+    if (hidden)
+        hidden = WaitUntilHidden(program);
+    if (hidden && !PostMessageA(program.main, WM_CLOSE, 0, 0))
+        return testing::AssertionFailure() << "PostMessageA failed";
+    return hidden;
+}
+
+struct ResidentEnd {
+    const char* name;
+    testing::AssertionResult (*act)(Program& program);
+};
+
+static void PrintTo(const ResidentEnd& row, std::ostream* out) { *out << row.name; }
+
+static const ResidentEnd ResidentEnds[] = {
+    { "AltF4",                  AltF4 },
+    { "SentClose",              SentClose },
+    { "PostedCloseWhileHidden", PostedCloseWhileHidden },
+};
+
+class EndingResident : public ResidentProgram, public testing::WithParamInterface<ResidentEnd> {};
+
+// Ends with exit code 0, the mutex and the key given up: a new start holds both again.
+TEST_P(EndingResident, EndsForRealAndANewStartTakesTheKeyAgain)
+{
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(GetParam().act(program));
+    EXPECT_TRUE(EndedCleanly(program));
+    Program next;
+    ASSERT_TRUE(LaunchResident(next, "Ctrl+Alt+W")) << "a start after the end";
+    EXPECT_TRUE(MutexHeldElsewhere());
+    ASSERT_TRUE(::CallUp(next, front));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndingResident, testing::ValuesIn(ResidentEnds), RowName());
+
+// ---- what waiting costs ----
+
+// The one case that waits a fixed time: that is what it measures. Blocked in its message wait, the
+// thread takes nothing from its queue and uses no CPU at all, whatever the machine's speed. CPU time
+// is read in the system's clock ticks (10 ms), which a slow timer's wake-ups do not add up to; the
+// messages taken show any timer or posted wake-up.
+TEST_F(Resident, WaitingHiddenTakesNoMessageAndNoCpuTime)
+{
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(Hide(PressEscape));
+    MessageWatch watch;
+    ASSERT_TRUE(WatchMessages(watch, program.main));
+    uint32_t takenBefore = 0, takenAfter = 0;
+    ASSERT_TRUE(MessagesTaken(program.main, takenBefore)) << "the probe DLL did not answer";
+    uint64_t before = ProcessCpuTime(program);
+    Sleep(10000);
+    uint64_t after = ProcessCpuTime(program);
+    ASSERT_TRUE(MessagesTaken(program.main, takenAfter)) << "the probe DLL did not answer";
+    EXPECT_GT(before, 0u) << "no CPU time read at all";
+    EXPECT_EQ(after, before) << "CPU time grew by " << (after - before) / 10000.0 << " ms over 10 s hidden";
+    EXPECT_EQ(takenAfter, takenBefore) << "messages taken from the queue over 10 s hidden";
+    ASSERT_TRUE(IsRunning(program));
+}
+
+// Each cycle waits for its own step, as long as it needs: the thousand follow their progress. The key
+// is pressed, as a user presses it, while another window is in front. A hidden window's sample may
+// still hold one or two blocks of about 1 MB, the size of the window's drawing surface, that Wine
+// releases some cycles later (the sample taken while shown is one such block above the one taken
+// after hiding); so each figure is the least of a stretch of samples, what the program keeps for good.
+TEST_F(Resident, MemoryStaysFlatOverAThousandShowAndHideCycles)
+{
+    const int cycles = 1000, stretch = 100;
+    size_t afterTen = SIZE_MAX, afterThousand = SIZE_MAX;
+    for (int cycle = 1; cycle <= cycles; cycle++) {
+        ASSERT_TRUE(CallUp()) << "cycle " << cycle;
+        SendKey(VK_ESCAPE);
+        ASSERT_TRUE(WaitUntilHidden(program)) << "cycle " << cycle;
+        size_t now = PrivateBytes(program);
+        ASSERT_GT(now, 0u) << "no private bytes read";
+        if (cycle <= 10)
+            afterTen = std::min(afterTen, now);
+        if (cycle > cycles - stretch)
+            afterThousand = std::min(afterThousand, now);
+    }
+    EXPECT_LE(afterThousand, afterTen + 256 * 1024) << "private bytes: the least of cycles 1 to 10 " << afterTen / 1024
+                                                    << " KB, of the last " << stretch << " " << afterThousand / 1024 << " KB";
+    std::printf("[ memory   ] private bytes %zu KB after 10 cycles, %zu KB after %d\n", afterTen / 1024,
+                afterThousand / 1024, cycles);
+}
