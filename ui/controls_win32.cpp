@@ -116,12 +116,17 @@ static LRESULT OnMainActivate(HWND window, WPARAM wParam, LPARAM lParam)
     return Report(EventActivate, 0);
 }
 
+static LRESULT OnMainNotify(HWND window, WPARAM wParam, LPARAM lParam);   // with the listed windows' icons
+static LRESULT OnIconTimer();
+
 static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:  return OnMainCommand(wParam, lParam);
     case WM_CLOSE:    return Report(EventClose, 0);
     case WM_ACTIVATE: return OnMainActivate(window, wParam, lParam);
+    case WM_NOTIFY:   return OnMainNotify(window, wParam, lParam);
+    case WM_TIMER:    return OnIconTimer();
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -221,6 +226,8 @@ static HWND controls[ControlSlots];
 static HWND Control(int control) { return control > 0 && control < ControlSlots ? controls[control] : nullptr; }
 static HWND List() { return controls[ListControl]; }
 
+static void SetUpListImages(HWND list);
+
 static void SetUpList(HWND list, const std::string& heading)
 {
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_DOUBLEBUFFER);
@@ -230,6 +237,7 @@ static void SetUpList(HWND list, const std::string& heading)
     column.cx = Scaled(ColumnWidth);
     column.pszText = const_cast<char*>(heading.c_str());
     SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    SetUpListImages(list);
 }
 
 static void SetUpTextPage(HWND page, bool themed)
@@ -308,13 +316,14 @@ static wchar_t* Wide(const char16_t* text) { return const_cast<wchar_t*>(reinter
 
 // Items hold UTF-16 text, so that a title in any script shows as it is; another program that reads an
 // item as ANSI gets what the ANSI code page can hold of it.
-void UiListAddItem(int index, const std::u16string& text, uint32_t data)
+void UiListAddItem(int index, const std::u16string& text, uint32_t data, int image)
 {
     LVITEMW item = {};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
     item.iItem = index;
     item.pszText = Wide(text.c_str());
     item.lParam = static_cast<LPARAM>(data);
+    item.iImage = image;
     SendMessageW(List(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
@@ -403,6 +412,213 @@ void UiSetPageText(const std::u16string& text)
     std::string ansi(WideCharToMultiByte(CP_ACP, 0, Wide(text.c_str()), length, nullptr, 0, nullptr, nullptr), '\0');
     WideCharToMultiByte(CP_ACP, 0, Wide(text.c_str()), length, &ansi[0], static_cast<int>(ansi.size()), nullptr, nullptr);
     SetWindowTextA(page, ansi.c_str());
+}
+
+// ---- the listed windows' icons ----
+
+// A worker thread finds them, one window after the other, and leaves each with the main thread, which
+// alone touches the images and the items. While it has nothing to do it waits on an event.
+static HIMAGELIST listImages;                 // the list's small images; LVS_SHAREIMAGELISTS: ours to destroy
+static int smallIconWidth, smallIconHeight;   // the screen's small-icon size, which grows with its DPI
+static const char IconsShownProperty[] = "BrindelleIconsShown";
+static const UINT_PTR IconTimer = 1;
+// At the end the worker gets this long to stop between two windows (one of them may take the whole
+// WM_GETICON timeout), so that ExitProcess does not end it holding a lock, the heap's for one, that the
+// libraries' clean-up would then wait for.
+static const DWORD IconWorkerStopMs = 100;
+
+struct IconResult {
+    unsigned walk;
+    size_t position;   // in the walk's windows
+    bool left;         // no icon: the worker has left the walk
+    bool complete;     // after the walk's last window
+    IconKey key;
+    HICON icon;        // the toolkit's, released once handed over
+};
+
+static struct {
+    CRITICAL_SECTION lock;
+    HANDLE wake;                           // a walk was handed over, or the worker is to stop
+    HANDLE thread;
+    // Under the lock, written by the main thread but for the results:
+    unsigned walk;                         // the newest walk: the worker leaves any other at once
+    unsigned handedWalk;                   // the walk handed over, and its windows until the worker takes them
+    std::vector<WindowHandle> handed;
+    IconFinder finder;
+    bool stopping;
+    std::vector<IconResult> results;       // the worker's, in order, taken by the main thread up to next
+    size_t next;
+    // The main thread's own:
+    IconArrival arrived;
+    bool waitsForPaint;                    // the newest walk is handed over once the list has been painted
+    std::vector<WindowHandle> windows;     // its windows meanwhile
+} icons;
+
+// Image 0: the system's shared icon, never released.
+static void SetUpListImages(HWND list)
+{
+    smallIconWidth = GetSystemMetrics(SM_CXSMICON);
+    smallIconHeight = GetSystemMetrics(SM_CYSMICON);
+    listImages = ImageList_Create(smallIconWidth, smallIconHeight, ILC_COLOR32 | ILC_MASK, 16, 16);
+    HANDLE icon = LoadImageA(nullptr, IDI_APPLICATION, IMAGE_ICON, smallIconWidth, smallIconHeight, LR_SHARED);
+    ImageList_ReplaceIcon(listImages, -1, static_cast<HICON>(icon));
+    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(listImages));
+    InitializeCriticalSection(&icons.lock);
+    icons.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+}
+
+int UiAddListImage(IconHandle icon) { return ImageList_ReplaceIcon(listImages, -1, reinterpret_cast<HICON>(icon)); }
+void UiResetListImages() { ImageList_SetImageCount(listImages, 1); }
+
+void UiListSetImage(int index, int image)
+{
+    LVITEMW item = {};
+    item.mask = LVIF_IMAGE;
+    item.iItem = index;
+    item.iImage = image;
+    SendMessageW(List(), LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+// ---- the worker ----
+
+// Each result is left under the lock, which also tells whether the walk is still the newest.
+static bool LeaveResult(const IconResult& result)
+{
+    EnterCriticalSection(&icons.lock);
+    icons.results.push_back(result);
+    bool newest = result.walk == icons.walk && !icons.stopping;
+    LeaveCriticalSection(&icons.lock);
+    return newest;
+}
+
+// A window's or a class's icon is its program's: the list gets a copy at the small size (a big one
+// scaled). One read from a file is ours already, and of that size.
+static HICON ListIconOf(const FoundIcon& found)
+{
+    HICON icon = reinterpret_cast<HICON>(found.icon);
+    if (!icon || found.ours)
+        return icon;
+    return static_cast<HICON>(CopyImage(icon, IMAGE_ICON, smallIconWidth, smallIconHeight, 0));
+}
+
+static DWORD WINAPI IconWorker(void*)
+{
+    for (;;) {
+        WaitForSingleObject(icons.wake, INFINITE);
+        EnterCriticalSection(&icons.lock);
+        unsigned walk = icons.handedWalk;
+        std::vector<WindowHandle> windows;
+        windows.swap(icons.handed);
+        IconFinder finder = icons.finder;
+        bool stopping = icons.stopping;
+        LeaveCriticalSection(&icons.lock);
+        if (stopping)
+            return 0;
+        size_t position = 0;
+        for (bool newest = true; newest && position < windows.size(); position++) {
+            FoundIcon found = finder(windows[position], position == 0);
+            newest = LeaveResult({ walk, position, false, false, found.key, ListIconOf(found) });
+        }
+        LeaveResult({ walk, position, true, position == windows.size(), 0, nullptr });
+    }
+}
+
+static void StopIconWorker()
+{
+    if (!icons.thread)
+        return;
+    EnterCriticalSection(&icons.lock);
+    icons.stopping = true;
+    LeaveCriticalSection(&icons.lock);
+    SetEvent(icons.wake);
+    WaitForSingleObject(icons.thread, IconWorkerStopMs);
+}
+
+// ---- on the main thread ----
+
+void UiFindIcons(unsigned walk, std::vector<WindowHandle>& windows, IconFinder finder, IconArrival arrived)
+{
+    EnterCriticalSection(&icons.lock);
+    icons.walk = walk;
+    icons.finder = finder;
+    LeaveCriticalSection(&icons.lock);
+    icons.arrived = arrived;
+    icons.windows.swap(windows);
+    icons.waitsForPaint = true;
+    SetPropA(mainWindow, IconsShownProperty, nullptr);
+}
+
+static void HandIconsOver()
+{
+    icons.waitsForPaint = false;
+    EnterCriticalSection(&icons.lock);
+    icons.handedWalk = icons.walk;
+    icons.handed.swap(icons.windows);
+    LeaveCriticalSection(&icons.lock);
+    if (!icons.thread)
+        icons.thread = CreateThread(nullptr, 0, IconWorker, nullptr, 0, nullptr);
+    SetEvent(icons.wake);
+    SetTimer(mainWindow, IconTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+// A paint comes after every message posted meanwhile, so the walk's icons are asked for once the list
+// has painted its items.
+static LRESULT OnListCustomDraw(const NMCUSTOMDRAW& draw)
+{
+    if (draw.dwDrawStage == CDDS_PREPAINT && icons.waitsForPaint)
+        return CDRF_NOTIFYPOSTPAINT;
+    if (draw.dwDrawStage == CDDS_POSTPAINT && icons.waitsForPaint)
+        HandIconsOver();
+    return CDRF_DODEFAULT;
+}
+
+static LRESULT OnMainNotify(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
+    if (header.hwndFrom == List() && header.code == NM_CUSTOMDRAW)
+        return OnListCustomDraw(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
+    return DefWindowProcA(window, WM_NOTIFY, wParam, lParam);
+}
+
+static bool TakeResult(IconResult& result)
+{
+    EnterCriticalSection(&icons.lock);
+    bool taken = icons.next < icons.results.size();
+    if (taken) {
+        result = icons.results[icons.next++];
+    } else {
+        icons.results.clear();
+        icons.next = 0;
+    }
+    LeaveCriticalSection(&icons.lock);
+    return taken;
+}
+
+// The timer runs while the worker works on the newest walk, or on an older one that it is about to
+// leave while the newest is handed over.
+static void HandOverIcon(const IconResult& result)
+{
+    if (!result.left)
+        icons.arrived(result.walk, result.position, result.key, reinterpret_cast<IconHandle>(result.icon));
+    else if (result.walk == icons.walk || icons.waitsForPaint)
+        KillTimer(mainWindow, IconTimer);
+    if (result.complete && result.walk == icons.walk)
+        SetPropA(mainWindow, IconsShownProperty, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(result.walk)));
+    if (result.icon)
+        DestroyIcon(result.icon);
+}
+
+// Each turn hands over what has arrived, and ends early once input waits: the timer's message comes after
+// input and painting, so that the icons hold neither up for long.
+static LRESULT OnIconTimer()
+{
+    IconResult result;
+    for (int handed = 1; TakeResult(result); handed++) {
+        HandOverIcon(result);
+        if (handed % 16 == 0 && HIWORD(GetQueueStatus(QS_INPUT)))
+            break;
+    }
+    return 0;
 }
 
 // ---- popup menu, shortcuts, message box ----
@@ -519,14 +735,17 @@ void UiRunEventLoop(EventHandler handler)
 
 void UiReleaseUserInterface()
 {
+    StopIconWorker();
     if (mainWindow)
         DestroyWindow(mainWindow);
+    ImageList_Destroy(listImages);
     if (shortcutTable)
         DestroyAcceleratorTable(shortcutTable);
     if (popupMenu)
         DestroyMenu(popupMenu);
     UnregisterClassA(MainWindowClass, GetModuleHandleA(nullptr));
     mainWindow = nullptr;
+    listImages = nullptr;
     std::fill(std::begin(controls), std::end(controls), nullptr);
     shortcutTable = nullptr;
     popupMenu = nullptr;

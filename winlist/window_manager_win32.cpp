@@ -91,3 +91,49 @@ bool WmIsCloaked(WindowHandle window)
     DWORD cloaked = 0;
     return getAttribute && getAttribute(Hwnd(window), DwmCloakedAttribute, &cloaked, sizeof cloaked) == S_OK && cloaked;
 }
+
+// ---- icons ----
+
+static_assert(IconSmall == ICON_SMALL && IconBig == ICON_BIG && IconSmall2 == ICON_SMALL2, "icon kinds");
+
+bool WmMessageIcon(WindowHandle window, IconKind kind, int timeoutMs, IconHandle& icon)
+{
+    DWORD_PTR answer = 0;
+    bool answered = SendMessageTimeoutW(Hwnd(window), WM_GETICON, kind, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer) != 0;
+    icon = answered ? answer : 0;
+    return answered;
+}
+
+IconHandle WmClassIcon(WindowHandle window, bool small)
+{
+    return static_cast<IconHandle>(GetClassLongPtrW(Hwnd(window), small ? GCLP_HICONSM : GCLP_HICON));
+}
+
+WindowOwner WmWindowOwner(WindowHandle window)
+{
+    DWORD process = 0;
+    DWORD thread = GetWindowThreadProcessId(Hwnd(window), &process);
+    return { process, thread };
+}
+
+// A path longer than MAX_PATH reads as none: the window then shows the default icon.
+std::u16string WmProcessPath(uint32_t process)
+{
+    wchar_t path[MAX_PATH];
+    DWORD length = MAX_PATH;
+    HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    if (!opened || !QueryFullProcessImageNameW(opened, 0, path, &length))
+        length = 0;
+    if (opened)
+        CloseHandle(opened);
+    return std::u16string(reinterpret_cast<char16_t*>(path), length);
+}
+
+IconHandle WmFileIcon(const std::u16string& path)
+{
+    HICON icon = nullptr;
+    UINT id = 0;
+    PrivateExtractIconsW(reinterpret_cast<const wchar_t*>(path.c_str()), 0, GetSystemMetrics(SM_CXSMICON),
+                         GetSystemMetrics(SM_CYSMICON), &icon, &id, 1, 0);
+    return reinterpret_cast<IconHandle>(icon);
+}
