@@ -545,6 +545,7 @@ void UiFindIcons(unsigned walk, std::vector<WindowHandle>& windows, IconFinder f
     icons.arrived = arrived;
     icons.windows.swap(windows);
     icons.waitsForPaint = true;
+    KillTimer(mainWindow, IconTimer);
     SetPropA(mainWindow, IconsShownProperty, nullptr);
 }
 
@@ -594,15 +595,16 @@ static bool TakeResult(IconResult& result)
     return taken;
 }
 
-// The timer runs while the worker works on the newest walk, or on an older one that it is about to
-// leave while the newest is handed over.
+// The timer runs from the newest walk's handing over until the worker has left it: older walks' results
+// that are left then are dropped on the way.
 static void HandOverIcon(const IconResult& result)
 {
+    bool newest = result.walk == icons.walk;
     if (!result.left)
         icons.arrived(result.walk, result.position, result.key, reinterpret_cast<IconHandle>(result.icon));
-    else if (result.walk == icons.walk || icons.waitsForPaint)
+    else if (newest)
         KillTimer(mainWindow, IconTimer);
-    if (result.complete && result.walk == icons.walk)
+    if (result.complete && newest)
         SetPropA(mainWindow, IconsShownProperty, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(result.walk)));
     if (result.icon)
         DestroyIcon(result.icon);
