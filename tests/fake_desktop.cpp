@@ -219,11 +219,13 @@ WindowOwner WmWindowOwner(WindowHandle window)
     return w ? WindowOwner{ w->process, w->thread } : WindowOwner{ 0, 0 };
 }
 
-std::u16string WmProcessPath(uint32_t process)
+int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits])
 {
     Desktop.iconRequests.push_back("path " + std::to_string(process));
     auto found = Desktop.processPaths.find(process);
-    return found == Desktop.processPaths.end() ? std::u16string() : found->second;
+    std::u16string known = found == Desktop.processPaths.end() ? std::u16string() : found->second;
+    std::copy(known.c_str(), known.c_str() + known.size() + 1, path);
+    return static_cast<int>(known.size());
 }
 
 static IconHandle NewOwnIcon(IconHandle identity)
@@ -233,8 +235,9 @@ static IconHandle NewOwnIcon(IconHandle identity)
     return last;
 }
 
-IconHandle WmFileIcon(const std::u16string& path)
+IconHandle WmFileIcon(const char16_t* file)
 {
+    std::u16string path = file;
     Desktop.iconRequests.push_back("file " + ToAnsi(path));
     auto found = Desktop.fileIcons.find(path);
     return found == Desktop.fileIcons.end() ? 0 : NewOwnIcon(found->second);

@@ -93,7 +93,7 @@ using IconKey = uint32_t;
 
 struct FoundIcon {
     IconKey key;
-    IconHandle icon;   // for the list's images; 0 when none, or when the walk handed its key over before
+    IconHandle icon;   // for the list's images; 0 when none, or when the walk handed this file's icon over before
     bool ours;         // read from a file: released once it is in the images
 };
 // Finds one window's icon, on the toolkit's worker thread; walkBegins for the first window of a walk.
@@ -105,7 +105,7 @@ using IconArrival = void (*)(unsigned walk, size_t position, IconKey key, IconHa
 // Takes the windows and, once the list has been painted, finds their icons one after the other off the
 // message loop and hands each over as it comes, in order; a later call drops what is left of an earlier
 // one. The main window's property "BrindelleIconsShown" holds the walk once all its icons have been
-// handed over, 0 until then, so that they can be waited for from outside.
+// handed over (the list paints them next), 0 until then, so that they can be waited for from outside.
 void UiFindIcons(unsigned walk, std::vector<WindowHandle>& windows, IconFinder finder, IconArrival arrived);
 int UiAddListImage(IconHandle icon);     // a copy of the icon added to the list's images: its index, or -1
 void UiResetListImages();                // the list's images back to image 0 alone, the default application icon

@@ -1,19 +1,23 @@
 // Where a listed window's icon comes from, and which image of the list shows it.
 #include "winlist/window_icons.h"
 
-#include <algorithm>
 #include <vector>
 
 // ---- finding, on the worker thread alone ----
 
 // What the walk under way has learnt: each program met, as its process and its key (its file's icon is
-// read once); the threads whose windows do not answer WM_GETICON in time.
+// read once); the threads whose windows do not answer WM_GETICON in time. Values are pushed as
+// temporaries, as the walk pushes its handles, so that one growth routine serves every such vector.
 static std::vector<uint32_t> programs;   // process, key, process, key...
 static std::vector<uint32_t> silentThreads;
 
-static bool Holds(const std::vector<uint32_t>& values, uint32_t value)
+// The position of the value, or the size when it is not there.
+static size_t Find(const std::vector<uint32_t>& values, uint32_t value)
 {
-    return std::find(values.begin(), values.end(), value) != values.end();
+    size_t at = 0;
+    while (at < values.size() && values[at] != value)
+        at++;
+    return at;
 }
 
 // The window's own icon: SMALL2 first, which Windows makes from the big one where the program set no
@@ -22,7 +26,7 @@ static bool Holds(const std::vector<uint32_t>& values, uint32_t value)
 static IconHandle MessageIcon(WindowHandle window, uint32_t thread)
 {
     static const IconKind Kinds[] = { IconSmall2, IconSmall, IconBig };
-    if (Holds(silentThreads, thread))
+    if (Find(silentThreads, thread) < silentThreads.size())
         return 0;
     for (IconKind kind : Kinds) {
         IconHandle icon = 0;
@@ -38,12 +42,12 @@ static IconHandle MessageIcon(WindowHandle window, uint32_t thread)
 
 // FNV-1a over the path's UTF-16 units: two programs whose paths hash alike, or a path that hashes as an
 // icon's handle, would share an icon, one chance in four billion.
-static IconKey ProgramKey(const std::u16string& path)
+static IconKey ProgramKey(const char16_t* path, int length)
 {
     uint32_t hash = 2166136261u;
-    for (char16_t unit : path)
-        hash = (hash ^ unit) * 16777619u;
-    return path.empty() ? 0 : hash;
+    for (int i = 0; i < length; i++)
+        hash = (hash ^ path[i]) * 16777619u;
+    return length ? hash : 0;
 }
 
 // The program file's icon, read once a walk for each program: its other windows get its key alone.
@@ -55,8 +59,9 @@ static FoundIcon FileIcon(uint32_t process)
             found.key = programs[i + 1];
             return found;
         }
-    std::u16string path = WmProcessPath(process);
-    found.key = ProgramKey(path);
+    char16_t path[PathUnits];
+    int length = WmProcessPath(process, path);
+    found.key = ProgramKey(path, length);
     if (found.key) {
         found.icon = WmFileIcon(path);
         found.ours = found.icon != 0;
@@ -93,9 +98,9 @@ int ImageOfIcon(IconKey key, IconHandle icon)
 {
     if (!key)
         return 0;
-    auto known = std::find(imageKeys.begin(), imageKeys.end(), key);
-    if (known != imageKeys.end())
-        return static_cast<int>(known - imageKeys.begin()) + 1;
+    size_t known = Find(imageKeys, key);
+    if (known < imageKeys.size())
+        return static_cast<int>(known) + 1;
     if (!icon || UiAddListImage(icon) < 0)
         return 0;
     imageKeys.push_back(uint32_t(key));

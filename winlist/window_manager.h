@@ -79,8 +79,10 @@ bool WmMessageIcon(WindowHandle window, IconKind kind, int timeoutMs, IconHandle
 IconHandle WmClassIcon(WindowHandle window, bool small);
 WindowOwner WmWindowOwner(WindowHandle window);          // GetWindowThreadProcessId; zeros when it names no window
 // The full path of the process's program file (OpenProcess with PROCESS_QUERY_LIMITED_INFORMATION,
-// QueryFullProcessImageNameW), or empty.
-std::u16string WmProcessPath(uint32_t process);
+// QueryFullProcessImageNameW) into path, NUL-terminated: its length in units, 0 when it cannot be read
+// or is longer than MAX_PATH.
+constexpr int PathUnits = 260;
+int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits]);
 // The file's first icon at the screen's small-icon size (PrivateExtractIconsW, which reads the file's
 // resources without loading it as code), or 0. Ours: released once copied into the list's images.
-IconHandle WmFileIcon(const std::u16string& path);
+IconHandle WmFileIcon(const char16_t* path);

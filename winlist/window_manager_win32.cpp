@@ -116,24 +116,24 @@ WindowOwner WmWindowOwner(WindowHandle window)
     return { process, thread };
 }
 
-// A path longer than MAX_PATH reads as none: the window then shows the default icon.
-std::u16string WmProcessPath(uint32_t process)
+int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits])
 {
-    wchar_t path[MAX_PATH];
-    DWORD length = MAX_PATH;
+    static_assert(PathUnits == MAX_PATH, "paths");
+    DWORD length = PathUnits;
     HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
-    if (!opened || !QueryFullProcessImageNameW(opened, 0, path, &length))
+    if (!opened || !QueryFullProcessImageNameW(opened, 0, Wide(path), &length))
         length = 0;
     if (opened)
         CloseHandle(opened);
-    return std::u16string(reinterpret_cast<char16_t*>(path), length);
+    path[length] = u'\0';
+    return static_cast<int>(length);
 }
 
-IconHandle WmFileIcon(const std::u16string& path)
+IconHandle WmFileIcon(const char16_t* path)
 {
     HICON icon = nullptr;
     UINT id = 0;
-    PrivateExtractIconsW(reinterpret_cast<const wchar_t*>(path.c_str()), 0, GetSystemMetrics(SM_CXSMICON),
+    PrivateExtractIconsW(reinterpret_cast<const wchar_t*>(path), 0, GetSystemMetrics(SM_CXSMICON),
                          GetSystemMetrics(SM_CYSMICON), &icon, &id, 1, 0);
     return reinterpret_cast<IconHandle>(icon);
 }

@@ -224,8 +224,8 @@ size_t CreatedOfClass(const CreateWatch& watch, const char* className);
 testing::AssertionResult MakeIconProgram(ExeCopy& exe, const char* name, COLORREF colour);
 // Starts it with that many alike windows ("window_host many N"), and returns once they are all open.
 testing::AssertionResult OpenIconHost(Program& host, const ExeCopy& exe, int windows);
-// The walk whose icons are all in, as the main window's property "BrindelleIconsShown" tells; 0 while
-// the last walk's are still being found.
+// The walk whose icons are all handed over to the list, as the main window's property
+// "BrindelleIconsShown" tells; 0 while the last walk's are still being found. The list paints them next.
 uintptr_t IconsShownWalk(const Program& program);
 testing::AssertionResult WaitForIcons(const Program& program, DWORD timeoutMs = DefaultTimeoutMs);
 // Nothing of the list is left to paint (its update region, which Wine lets another process read, is

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -13,12 +14,14 @@ static const char HostClass[] = "BrindelleE2eHost";   // tools/window_host.cpp's
 
 static const COLORREF Red = RGB(220, 20, 20), Green = RGB(20, 170, 40), Blue = RGB(30, 40, 230);
 
-// The rows of these windows, read once the program is on top; a selected row is drawn blended, so none is.
+// The rows of these windows, read once the program is on top and its list painted with the icons handed
+// over; a selected row is drawn blended, so none is.
 static void ExpectRowColours(const Program& program, const std::map<HWND, COLORREF>& colours,
                              const std::vector<HWND>& defaults)
 {
     HWND list = Control(program, ListId);
     ASSERT_TRUE(MakeForeground(program.main));
+    ASSERT_TRUE(WaitForListPainted(program));
     std::vector<ListItem> items = ListItems(list);
     auto check = [&](HWND window, const COLORREF* colour) {
         int index = IndexOf(items, window);
@@ -134,6 +137,50 @@ TEST(ListIcons, RefreshesWhileIconsLoadEndWithTheLastWalksIcons)
     for (size_t index = 1; index < items.size() && shown.size() < 8; index++)
         shown[reinterpret_cast<HWND>(static_cast<uintptr_t>(items[index].data))] = Red;
     ExpectRowColours(program, shown, {});
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(program));
+}
+
+// A program file read once adds an image that stays for its next windows. Programs that come and go, each
+// from a file of its own, would add images without end: past twice as many as the windows listed, and a
+// few, the images start again from the default, and each row still shows its own icon.
+TEST(ListIcons, ProgramsComingAndGoingKeepTheImagesBounded)
+{
+    Fixture selected;
+    FixtureOptions beside;
+    beside.title = "Fixture selected";
+    beside.rect = { 830, 20, 1010, 140 };
+    ASSERT_TRUE(OpenFixture(selected, beside));
+    Program program;
+    ASSERT_TRUE(LaunchReady(program));
+    const COLORREF colours[] = { Red, Green, Blue };
+    int mostImages = 0, restarts = 0, last = 0;
+    for (int step = 0; step < 30; step++) {
+        ExeCopy exe;
+        ASSERT_TRUE(MakeIconProgram(exe, ("brindelle_icons_" + std::to_string(step) + ".exe").c_str(), colours[step % 3]));
+        Program host;
+        ASSERT_TRUE(OpenIconHost(host, exe, 1));
+        HWND window = HostWindows(host).at(0);
+        // Above the host's window, the fixture stays the first item, the selected one; it lies beside
+        // the program's window, whose rows it would hide.
+        SetWindowPos(selected.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ASSERT_TRUE(PressKey(program.main, VK_F5));
+        std::string label = WindowText(window);
+        ASSERT_TRUE(WaitForRebuiltList(Control(program, ListId), window, &label)) << "step " << step;
+        ASSERT_TRUE(WaitForIcons(program)) << "step " << step;
+        std::vector<ListItem> items = ListItems(Control(program, ListId));
+        int index = IndexOf(items, window);
+        ASSERT_GE(index, 1) << "step " << step << ": " << Labels(items);
+        int image = items[index].image;
+        mostImages = std::max(mostImages, image);
+        restarts += image < last;
+        last = image;
+        ExpectRowColours(program, { { window, colours[step % 3] } }, {});
+        EndProgram(host);
+    }
+    std::printf("[ images   ] at most %d, started again %d times\n", mostImages, restarts);
+    EXPECT_GT(restarts, 0);
+    EXPECT_LE(mostImages, 2 * 3 + 16 + 1);
     ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
     EXPECT_TRUE(EndedCleanly(program));
 }

@@ -702,6 +702,7 @@ TEST(HungProgram, ItsRowShowsItsFilesIconAndTheLoopNeverWaitsForIt)
     EXPECT_LE(stall, StallSlackMs) << "the event loop stood still for " << stall << " ms";
     HWND list = Control(program, ListId);
     ASSERT_TRUE(MakeForeground(program.main));
+    ASSERT_TRUE(WaitForListPainted(program));
     std::vector<ListItem> items = ListItems(list);
     for (HWND window : TopLevelWindows(host.info.dwProcessId, HostClass)) {
         int index = IndexOf(items, window);
