@@ -408,6 +408,8 @@ void UiFindIcons(unsigned walk, std::vector<WindowHandle>& windows, IconFinder f
     Desktop.iconJobs.push_back({ walk, windows, finder, arrived, Desktop.items.size() });
 }
 
+void UiStopFindingIcons() { Desktop.iconJobsStopped++; }
+
 int UiAddListImage(IconHandle icon)
 {
     Desktop.images.push_back(IdentityOf(icon));

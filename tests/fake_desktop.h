@@ -89,6 +89,7 @@ struct FakeDesktop {
     std::vector<IconHandle> foreignReleases;          // icons of other programs released: never allowed
     std::vector<IconHandle> images = { 0 };           // the list's images, as the identities of the icons; 0 the default
     std::vector<FakeIconJob> iconJobs;
+    int iconJobsStopped = 0;                          // UiStopFindingIcons calls
 };
 
 extern FakeDesktop Desktop;

@@ -137,12 +137,20 @@ TEST_F(WindowIconTest, AHungThreadKeepsTheWalkWaitingOneTimeoutAtMost)
 
 // ---- when icons are asked for, and where they go ----
 
+// Asked for once the list is filled, and the last walk's search stopped before the windows are walked
+// again, so that the two do not share the window manager.
 TEST_F(WindowIconTest, IconsAreAskedForOnlyOnceTheListIsFilled)
 {
     for (const char* title : { "One", "Two", "Three" })
         AddWindow(title).messageIcons[IconSmall2] = 0xA2;
     AddWindow("Hidden", 0);
+    int stoppedBeforeTheWalk = -1;
+    Desktop.onTitleRead = [&](WindowHandle) {
+        if (stoppedBeforeTheWalk < 0)
+            stoppedBeforeTheWalk = Desktop.iconJobsStopped;
+    };
     RefreshWindowList();
+    EXPECT_EQ(1, stoppedBeforeTheWalk);
     EXPECT_TRUE(Desktop.iconRequests.empty()) << "asked during the refresh: " << Desktop.iconRequests.front();
     ASSERT_EQ(1u, Desktop.iconJobs.size());
     const FakeIconJob& job = Desktop.iconJobs[0];

@@ -107,6 +107,9 @@ using IconArrival = void (*)(unsigned walk, size_t position, IconKey key, IconHa
 // one. The main window's property "BrindelleIconsShown" holds the walk once all its icons have been
 // handed over (the list paints them next), 0 until then, so that they can be waited for from outside.
 void UiFindIcons(unsigned walk, std::vector<WindowHandle>& windows, IconFinder finder, IconArrival arrived);
+// What is left to find of the last walk's icons is dropped at once: a walk about to begin is not to
+// share the window manager with it.
+void UiStopFindingIcons();
 int UiAddListImage(IconHandle icon);     // a copy of the icon added to the list's images: its index, or -1
 void UiResetListImages();                // the list's images back to image 0 alone, the default application icon
 void UiListSetImage(int index, int image);

@@ -549,6 +549,14 @@ void UiFindIcons(unsigned walk, std::vector<WindowHandle>& windows, IconFinder f
     SetPropA(mainWindow, IconsShownProperty, nullptr);
 }
 
+// Walk 0 is none: the worker leaves the one it works on.
+void UiStopFindingIcons()
+{
+    EnterCriticalSection(&icons.lock);
+    icons.walk = 0;
+    LeaveCriticalSection(&icons.lock);
+}
+
 static void HandIconsOver()
 {
     icons.waitsForPaint = false;

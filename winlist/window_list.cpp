@@ -131,6 +131,7 @@ static void FindIconsOfWalk()
 // made a child since the snapshot is not listed; that is asked only of windows about to be listed.
 void RefreshWindowList()
 {
+    UiStopFindingIcons();
     RefreshTexts texts = TextsOfThisRefresh();
     std::vector<WindowEntry> entries;
     char16_t buffer[257];
