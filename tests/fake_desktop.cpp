@@ -259,10 +259,9 @@ void RunIconJob(const FakeIconJob& job, size_t count)
 {
     for (size_t position = 0; position < job.windows.size() && position < count; position++) {
         FoundIcon found = job.finder(job.windows[position], position == 0);
-        IconHandle icon = found.ours || !found.icon ? found.icon : NewOwnIcon(found.icon);
-        job.arrived(job.walk, position, found.key, icon);
-        if (icon)
-            ReleaseIcon(icon);
+        job.arrived(job.walk, position, found.key, found.icon);
+        if (found.ours)
+            ReleaseIcon(found.icon);
     }
 }
 

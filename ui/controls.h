@@ -99,7 +99,7 @@ struct FoundIcon {
 // Finds one window's icon, on the toolkit's worker thread; walkBegins for the first window of a walk.
 using IconFinder = FoundIcon (*)(WindowHandle window, bool walkBegins);
 // Hands one found icon to the logic, on the main thread: the window at this position of the walk shows
-// it. The icon (0 for none) is at the small-icon size and the toolkit's: released after the call.
+// it. The icon is the one found (0 for none); one read from a file is released after the call.
 using IconArrival = void (*)(unsigned walk, size_t position, IconKey key, IconHandle icon);
 
 // Takes the windows and, once the list has been painted, finds their icons one after the other off the
@@ -110,6 +110,6 @@ void UiFindIcons(unsigned walk, std::vector<WindowHandle>& windows, IconFinder f
 // What is left to find of the last walk's icons is dropped at once: a walk about to begin is not to
 // share the window manager with it.
 void UiStopFindingIcons();
-int UiAddListImage(IconHandle icon);     // a copy of the icon added to the list's images: its index, or -1
+int UiAddListImage(IconHandle icon);     // the icon copied into the list's images, at their size: its index, or -1
 void UiResetListImages();                // the list's images back to image 0 alone, the default application icon
 void UiListSetImage(int index, int image);

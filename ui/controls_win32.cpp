@@ -432,8 +432,9 @@ struct IconResult {
     size_t position;   // in the walk's windows
     bool left;         // no icon: the worker has left the walk
     bool complete;     // after the walk's last window
+    bool ours;         // the icon was read from a file: released once handed over
     IconKey key;
-    HICON icon;        // the toolkit's, released once handed over
+    HICON icon;
 };
 
 static struct {
@@ -450,7 +451,8 @@ static struct {
     size_t next;
     // The main thread's own:
     IconArrival arrived;
-    bool waitsForPaint;                    // the newest walk is handed over once the list has been painted
+    bool waitsForPaint;                    // the newest walk is handed over once the list has been painted,
+    bool painted;                          // at the timer's first turn after that
     std::vector<WindowHandle> windows;     // its windows meanwhile
 } icons;
 
@@ -467,6 +469,8 @@ static void SetUpListImages(HWND list)
     icons.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
 }
 
+// The image list draws the icon into its own bitmaps at their size, a big one scaled: the icon itself, a
+// window's or a class's, stays its program's.
 int UiAddListImage(IconHandle icon) { return ImageList_ReplaceIcon(listImages, -1, reinterpret_cast<HICON>(icon)); }
 void UiResetListImages() { ImageList_SetImageCount(listImages, 1); }
 
@@ -491,16 +495,6 @@ static bool LeaveResult(const IconResult& result)
     return newest;
 }
 
-// A window's or a class's icon is its program's: the list gets a copy at the small size (a big one
-// scaled). One read from a file is ours already, and of that size.
-static HICON ListIconOf(const FoundIcon& found)
-{
-    HICON icon = reinterpret_cast<HICON>(found.icon);
-    if (!icon || found.ours)
-        return icon;
-    return static_cast<HICON>(CopyImage(icon, IMAGE_ICON, smallIconWidth, smallIconHeight, 0));
-}
-
 static DWORD WINAPI IconWorker(void*)
 {
     for (;;) {
@@ -517,9 +511,9 @@ static DWORD WINAPI IconWorker(void*)
         size_t position = 0;
         for (bool newest = true; newest && position < windows.size(); position++) {
             FoundIcon found = finder(windows[position], position == 0);
-            newest = LeaveResult({ walk, position, false, false, found.key, ListIconOf(found) });
+            newest = LeaveResult({ walk, position, false, false, found.ours, found.key, reinterpret_cast<HICON>(found.icon) });
         }
-        LeaveResult({ walk, position, true, position == windows.size(), 0, nullptr });
+        LeaveResult({ walk, position, true, position == windows.size(), false, 0, nullptr });
     }
 }
 
@@ -545,6 +539,7 @@ void UiFindIcons(unsigned walk, std::vector<WindowHandle>& windows, IconFinder f
     icons.arrived = arrived;
     icons.windows.swap(windows);
     icons.waitsForPaint = true;
+    icons.painted = false;
     KillTimer(mainWindow, IconTimer);
     SetPropA(mainWindow, IconsShownProperty, nullptr);
 }
@@ -559,7 +554,7 @@ void UiStopFindingIcons()
 
 static void HandIconsOver()
 {
-    icons.waitsForPaint = false;
+    icons.painted = false;
     EnterCriticalSection(&icons.lock);
     icons.handedWalk = icons.walk;
     icons.handed.swap(icons.windows);
@@ -567,17 +562,19 @@ static void HandIconsOver()
     if (!icons.thread)
         icons.thread = CreateThread(nullptr, 0, IconWorker, nullptr, 0, nullptr);
     SetEvent(icons.wake);
-    SetTimer(mainWindow, IconTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
 // A paint comes after every message posted meanwhile, so the walk's icons are asked for once the list
-// has painted its items.
+// has painted its items: at the timer's first turn, so that the paint itself stays as short as it was.
 static LRESULT OnListCustomDraw(const NMCUSTOMDRAW& draw)
 {
     if (draw.dwDrawStage == CDDS_PREPAINT && icons.waitsForPaint)
         return CDRF_NOTIFYPOSTPAINT;
-    if (draw.dwDrawStage == CDDS_POSTPAINT && icons.waitsForPaint)
-        HandIconsOver();
+    if (draw.dwDrawStage == CDDS_POSTPAINT && icons.waitsForPaint) {
+        icons.waitsForPaint = false;
+        icons.painted = true;
+        SetTimer(mainWindow, IconTimer, USER_TIMER_MINIMUM, nullptr);
+    }
     return CDRF_DODEFAULT;
 }
 
@@ -603,8 +600,8 @@ static bool TakeResult(IconResult& result)
     return taken;
 }
 
-// The timer runs from the newest walk's handing over until the worker has left it: older walks' results
-// that are left then are dropped on the way.
+// The timer runs from the newest walk's paint until the worker has left it: older walks' results that
+// are left then are dropped on the way.
 static void HandOverIcon(const IconResult& result)
 {
     bool newest = result.walk == icons.walk;
@@ -614,7 +611,7 @@ static void HandOverIcon(const IconResult& result)
         KillTimer(mainWindow, IconTimer);
     if (result.complete && newest)
         SetPropA(mainWindow, IconsShownProperty, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(result.walk)));
-    if (result.icon)
+    if (result.ours)
         DestroyIcon(result.icon);
 }
 
@@ -622,6 +619,8 @@ static void HandOverIcon(const IconResult& result)
 // input and painting, so that the icons hold neither up for long.
 static LRESULT OnIconTimer()
 {
+    if (icons.painted)
+        HandIconsOver();
     IconResult result;
     for (int handed = 1; TakeResult(result); handed++) {
         HandOverIcon(result);
