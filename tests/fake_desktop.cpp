@@ -255,9 +255,9 @@ static void ReleaseIcon(IconHandle icon)
         Desktop.foreignReleases.push_back(icon);
 }
 
-void RunIconJob(const FakeIconJob& job, size_t count)
+void RunIconJob(const FakeIconJob& job)
 {
-    for (size_t position = 0; position < job.windows.size() && position < count; position++) {
+    for (size_t position = 0; position < job.windows.size(); position++) {
         FoundIcon found = job.finder(job.windows[position], position == 0);
         job.arrived(job.walk, position, found.key, found.icon);
         if (found.ours)

@@ -110,8 +110,8 @@ std::vector<std::string> ListTexts();
 std::vector<std::u16string> ListTextsUtf16();   // as the user sees it
 // Opens the main window with its controls on the list page, as start-up leaves it.
 void OpenMainWindow();
-// Finds the icons of a job's windows as the toolkit's worker does (at most count of them, from the first)
-// and hands each over; one read from a file is released after its arrival.
-void RunIconJob(const FakeIconJob& job, size_t count = SIZE_MAX);
+// Finds the icons of a job's windows as the toolkit's worker does and hands each over; one read from a
+// file is released after its arrival.
+void RunIconJob(const FakeIconJob& job);
 void RunLastIconJob();
 IconHandle ShownIcon(int item);                   // the identity of the icon the item shows; 0 the default

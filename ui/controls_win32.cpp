@@ -561,6 +561,8 @@ static void HandIconsOver()
     LeaveCriticalSection(&icons.lock);
     if (!icons.thread)
         icons.thread = CreateThread(nullptr, 0, IconWorker, nullptr, 0, nullptr);
+    if (!icons.thread)
+        KillTimer(mainWindow, IconTimer);   // no worker, no icons: every window keeps the default
     SetEvent(icons.wake);
 }
 
