@@ -8,6 +8,7 @@
 #include "records/app_state.h"
 #include "records/settings.h"
 #include "ui/main_window.h"
+#include "winlist/window_icons.h"
 
 FakeDesktop Desktop;
 
@@ -19,12 +20,14 @@ void ResetDesktop()
     AppState = AppStateRecord();
     ResidentHotkey = HotkeyRecord();
     parameterEcho.clear();
+    ForgetIconImages();
 }
 
 FakeWindow& AddWindow(const std::u16string& title, uint32_t style, uint32_t exStyle)
 {
     WindowHandle handle = static_cast<WindowHandle>(0x100 + Desktop.windows.size());
     Desktop.windows.push_back({ handle, title, style, exStyle, 0, 0, 0, 0, 0 });
+    Desktop.windows.back().process = Desktop.windows.back().thread = handle;
     return Desktop.windows.back();
 }
 
@@ -189,6 +192,84 @@ void WmPostClose(WindowHandle window)
     Desktop.pendingRequests.push_back({ window, PendingClose });
 }
 
+// ---- icons ----
+
+static const char* const IconKindNames[] = { "small", "big", "small2" };
+
+bool WmMessageIcon(WindowHandle window, IconKind kind, int timeoutMs, IconHandle& icon)
+{
+    Desktop.iconRequests.push_back("message " + std::to_string(window) + " " + IconKindNames[kind] + " " +
+                                   std::to_string(timeoutMs));
+    const FakeWindow* w = Find(window);
+    bool answers = w && w->answerMs <= timeoutMs;
+    Desktop.iconWaitMs += answers ? w->answerMs : timeoutMs;
+    icon = answers ? w->messageIcons[kind] : 0;
+    return answers;
+}
+
+IconHandle WmClassIcon(WindowHandle window, bool small)
+{
+    Desktop.iconRequests.push_back("class " + std::to_string(window) + (small ? " small" : " big"));
+    const FakeWindow* w = Find(window);
+    return w ? w->classIcons[small ? 0 : 1] : 0;
+}
+
+WindowOwner WmWindowOwner(WindowHandle window)
+{
+    const FakeWindow* w = Find(window);
+    return w ? WindowOwner{ w->process, w->thread } : WindowOwner{ 0, 0 };
+}
+
+int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits])
+{
+    Desktop.iconRequests.push_back("path " + std::to_string(process));
+    auto found = Desktop.processPaths.find(process);
+    std::u16string known = found == Desktop.processPaths.end() ? std::u16string() : found->second;
+    std::copy(known.c_str(), known.c_str() + known.size() + 1, path);
+    return static_cast<int>(known.size());
+}
+
+static IconHandle NewOwnIcon(IconHandle identity)
+{
+    static IconHandle last = 0x70000;
+    Desktop.ownIcons[++last] = identity;
+    return last;
+}
+
+IconHandle WmFileIcon(const char16_t* file)
+{
+    std::u16string path = file;
+    Desktop.iconRequests.push_back("file " + ToAnsi(path));
+    auto found = Desktop.fileIcons.find(path);
+    return found == Desktop.fileIcons.end() ? 0 : NewOwnIcon(found->second);
+}
+
+static IconHandle IdentityOf(IconHandle icon)
+{
+    auto own = Desktop.ownIcons.find(icon);
+    return own == Desktop.ownIcons.end() ? icon : own->second;
+}
+
+static void ReleaseIcon(IconHandle icon)
+{
+    if (!Desktop.ownIcons.erase(icon))
+        Desktop.foreignReleases.push_back(icon);
+}
+
+void RunIconJob(const FakeIconJob& job)
+{
+    for (size_t position = 0; position < job.windows.size(); position++) {
+        FoundIcon found = job.finder(job.windows[position], position == 0);
+        job.arrived(job.walk, position, found.key, found.icon);
+        if (found.ours)
+            ReleaseIcon(found.icon);
+    }
+}
+
+void RunLastIconJob() { RunIconJob(Desktop.iconJobs.at(Desktop.iconJobs.size() - 1)); }
+
+IconHandle ShownIcon(int item) { return Desktop.images.at(Desktop.items.at(item).image); }
+
 // What a window's thread does with a request once it gets to it.
 static void ApplyRequest(WindowHandle window, int request)
 {
@@ -337,9 +418,9 @@ void UiListBeginRebuild()
     Desktop.selected = -1;
 }
 
-void UiListAddItem(int index, const std::u16string& text, uint32_t data)
+void UiListAddItem(int index, const std::u16string& text, uint32_t data, int image)
 {
-    Desktop.items.insert(Desktop.items.begin() + index, { text, data });
+    Desktop.items.insert(Desktop.items.begin() + index, { text, data, image });
 }
 
 void UiListEndRebuild() {}
@@ -360,3 +441,19 @@ void UiSetPageText(const std::u16string& text)
     Desktop.pageTextUtf16 = text;
     Desktop.pageText = ToAnsi(text);
 }
+
+void UiFindIcons(unsigned walk, std::vector<WindowHandle>& windows, IconFinder finder, IconArrival arrived)
+{
+    Desktop.iconJobs.push_back({ walk, windows, finder, arrived, Desktop.items.size() });
+}
+
+void UiStopFindingIcons() { Desktop.iconJobsStopped++; }
+
+int UiAddListImage(IconHandle icon)
+{
+    Desktop.images.push_back(IdentityOf(icon));
+    return static_cast<int>(Desktop.images.size()) - 1;
+}
+
+void UiResetListImages() { Desktop.images = { 0 }; }
+void UiListSetImage(int index, int image) { Desktop.items.at(index).image = image; }

@@ -20,11 +20,25 @@ struct FakeWindow {
     bool refusesClose = false;                    // answers a close request without closing
     bool cloaked = false;                         // kept visible but not drawn by the desktop window manager
     bool child = false;                           // made a child of another program's window since
+    uint32_t process = 0, thread = 0;             // AddWindow gives each window a program of its own
+    IconHandle messageIcons[3] = {};              // what WM_GETICON answers, by IconKind
+    int answerMs = 0;                             // how long it takes to answer WM_GETICON
+    IconHandle classIcons[2] = {};                // its class's small icon, then its big one
 };
 
 struct FakeItem {
     std::u16string text;
     uint32_t data;
+    int image;
+};
+
+// What UiFindIcons was handed: one walk's windows, for RunIconJob to find their icons as the worker does.
+struct FakeIconJob {
+    unsigned walk;
+    std::vector<WindowHandle> windows;
+    IconFinder finder;
+    IconArrival arrived;
+    size_t itemsWhenAsked;                        // the list's items at the call
 };
 
 struct FakeDesktop {
@@ -74,6 +88,17 @@ struct FakeDesktop {
     std::u16string pageTextUtf16;
     std::string pageText;                             // as another program reads it as ANSI
     std::vector<std::pair<EventKind, int>> events;    // what the loop delivers, in order
+
+    // icons
+    std::map<uint32_t, std::u16string> processPaths;  // each process's program file
+    std::map<std::u16string, IconHandle> fileIcons;   // the icon each file holds (its identity: each read is a new copy)
+    std::vector<std::string> iconRequests;            // "message H KIND MS", "class H small|big", "path P", "file F", in call order
+    int iconWaitMs = 0;                               // how long WM_GETICON kept the worker waiting, all told
+    std::map<IconHandle, IconHandle> ownIcons;        // icons of the program's own, alive: each one's identity
+    std::vector<IconHandle> foreignReleases;          // icons of other programs released: never allowed
+    std::vector<IconHandle> images = { 0 };           // the list's images, as the identities of the icons; 0 the default
+    std::vector<FakeIconJob> iconJobs;
+    int iconJobsStopped = 0;                          // UiStopFindingIcons calls
 };
 
 extern FakeDesktop Desktop;
@@ -94,3 +119,8 @@ std::vector<std::string> ListTexts();
 std::vector<std::u16string> ListTextsUtf16();   // as the user sees it
 // Opens the main window with its controls on the list page, as start-up leaves it.
 void OpenMainWindow();
+// Finds the icons of a job's windows as the toolkit's worker does and hands each over; one read from a
+// file is released after its arrival.
+void RunIconJob(const FakeIconJob& job);
+void RunLastIconJob();
+IconHandle ShownIcon(int item);                   // the identity of the icon the item shows; 0 the default

@@ -120,6 +120,9 @@ static LRESULT OnMainActivate(HWND window, WPARAM wParam, LPARAM lParam)
     return Report(EventActivate, 0);
 }
 
+static LRESULT OnMainNotify(HWND window, WPARAM wParam, LPARAM lParam);   // with the listed windows' icons
+static LRESULT OnIconTimer();
+
 static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -127,6 +130,8 @@ static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam,
     case WM_CLOSE:    return Report(EventClose, 0);
     case WM_ACTIVATE: return OnMainActivate(window, wParam, lParam);
     case WM_HOTKEY:   return Report(EventHotkey, 0);
+    case WM_NOTIFY:   return OnMainNotify(window, wParam, lParam);
+    case WM_TIMER:    return OnIconTimer();
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -313,6 +318,8 @@ static HWND controls[ControlSlots];
 static HWND Control(int control) { return control > 0 && control < ControlSlots ? controls[control] : nullptr; }
 static HWND List() { return controls[ListControl]; }
 
+static void SetUpListImages(HWND list);
+
 // ---- the list's characters ----
 
 // Every character that reaches the list goes to the search, never to the list-view's own type-ahead,
@@ -357,6 +364,7 @@ static void SetUpList(HWND list, const std::string& heading)
     SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
     if (theme.openThemeData)
         SetWindowSubclass(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), HeadingProc, 1, 0);
+    SetUpListImages(list);
 }
 
 static void SetUpTextPage(HWND page, bool themed)
@@ -435,13 +443,14 @@ static wchar_t* Wide(const char16_t* text) { return const_cast<wchar_t*>(reinter
 
 // Items hold UTF-16 text, so that a title in any script shows as it is; another program that reads an
 // item as ANSI gets what the ANSI code page can hold of it.
-void UiListAddItem(int index, const std::u16string& text, uint32_t data)
+void UiListAddItem(int index, const std::u16string& text, uint32_t data, int image)
 {
     LVITEMW item = {};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
     item.iItem = index;
     item.pszText = Wide(text.c_str());
     item.lParam = static_cast<LPARAM>(data);
+    item.iImage = image;
     SendMessageW(List(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
@@ -542,6 +551,224 @@ void UiSetPageText(const std::u16string& text)
     SendMessageA(page, EM_SCROLLCARET, 0, 0);
 }
 
+// ---- the listed windows' icons ----
+
+// A worker thread finds them, one window after the other, and leaves each with the main thread, which
+// alone touches the images and the items. While it has nothing to do it waits on an event.
+static HIMAGELIST listImages;                 // the list's small images; LVS_SHAREIMAGELISTS: ours to destroy
+static int smallIconWidth, smallIconHeight;   // the screen's small-icon size, which grows with its DPI
+static const char IconsShownProperty[] = "BrindelleIconsShown";
+static const UINT_PTR IconTimer = 1;
+// At the end the worker gets this long to stop between two windows (one of them may take the whole
+// WM_GETICON timeout), so that ExitProcess does not end it holding a lock, the heap's for one, that the
+// libraries' clean-up would then wait for.
+static const DWORD IconWorkerStopMs = 100;
+
+struct IconResult {
+    unsigned walk;
+    size_t position;   // in the walk's windows
+    bool left;         // no icon: the worker has left the walk
+    bool complete;     // after the walk's last window
+    bool ours;         // the icon was read from a file: released once handed over
+    IconKey key;
+    HICON icon;
+};
+
+static struct {
+    CRITICAL_SECTION lock;
+    HANDLE wake;                           // a walk was handed over, or the worker is to stop
+    HANDLE thread;
+    // Under the lock, written by the main thread but for the results:
+    unsigned walk;                         // the newest walk: the worker leaves any other at once
+    unsigned handedWalk;                   // the walk handed over, and its windows until the worker takes them
+    std::vector<WindowHandle> handed;
+    IconFinder finder;
+    bool stopping;
+    std::vector<IconResult> results;       // the worker's, in order, taken by the main thread up to next
+    size_t next;
+    // The main thread's own:
+    IconArrival arrived;
+    bool waitsForPaint;                    // the newest walk is handed over once the list has been painted,
+    bool painted;                          // at the timer's first turn after that
+    std::vector<WindowHandle> windows;     // its windows meanwhile
+} icons;
+
+// Image 0: the system's shared icon, never released.
+static void SetUpListImages(HWND list)
+{
+    smallIconWidth = GetSystemMetrics(SM_CXSMICON);
+    smallIconHeight = GetSystemMetrics(SM_CYSMICON);
+    listImages = ImageList_Create(smallIconWidth, smallIconHeight, ILC_COLOR32 | ILC_MASK, 16, 16);
+    HANDLE icon = LoadImageA(nullptr, IDI_APPLICATION, IMAGE_ICON, smallIconWidth, smallIconHeight, LR_SHARED);
+    ImageList_ReplaceIcon(listImages, -1, static_cast<HICON>(icon));
+    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(listImages));
+    InitializeCriticalSection(&icons.lock);
+    icons.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+}
+
+// The image list draws the icon into its own bitmaps at their size, a big one scaled: the icon itself, a
+// window's or a class's, stays its program's.
+int UiAddListImage(IconHandle icon) { return ImageList_ReplaceIcon(listImages, -1, reinterpret_cast<HICON>(icon)); }
+void UiResetListImages() { ImageList_SetImageCount(listImages, 1); }
+
+void UiListSetImage(int index, int image)
+{
+    LVITEMW item = {};
+    item.mask = LVIF_IMAGE;
+    item.iItem = index;
+    item.iImage = image;
+    SendMessageW(List(), LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+// ---- the worker ----
+
+// Each result is left under the lock, which also tells whether the walk is still the newest.
+static bool LeaveResult(const IconResult& result)
+{
+    EnterCriticalSection(&icons.lock);
+    icons.results.push_back(result);
+    bool newest = result.walk == icons.walk && !icons.stopping;
+    LeaveCriticalSection(&icons.lock);
+    return newest;
+}
+
+static DWORD WINAPI IconWorker(void*)
+{
+    for (;;) {
+        WaitForSingleObject(icons.wake, INFINITE);
+        EnterCriticalSection(&icons.lock);
+        unsigned walk = icons.handedWalk;
+        std::vector<WindowHandle> windows;
+        windows.swap(icons.handed);
+        IconFinder finder = icons.finder;
+        bool stopping = icons.stopping;
+        LeaveCriticalSection(&icons.lock);
+        if (stopping)
+            return 0;
+        size_t position = 0;
+        for (bool newest = true; newest && position < windows.size(); position++) {
+            FoundIcon found = finder(windows[position], position == 0);
+            newest = LeaveResult({ walk, position, false, false, found.ours, found.key, reinterpret_cast<HICON>(found.icon) });
+        }
+        LeaveResult({ walk, position, true, position == windows.size(), false, 0, nullptr });
+    }
+}
+
+static void StopIconWorker()
+{
+    if (!icons.thread)
+        return;
+    EnterCriticalSection(&icons.lock);
+    icons.stopping = true;
+    LeaveCriticalSection(&icons.lock);
+    SetEvent(icons.wake);
+    WaitForSingleObject(icons.thread, IconWorkerStopMs);
+}
+
+// ---- on the main thread ----
+
+void UiFindIcons(unsigned walk, std::vector<WindowHandle>& windows, IconFinder finder, IconArrival arrived)
+{
+    EnterCriticalSection(&icons.lock);
+    icons.walk = walk;
+    icons.finder = finder;
+    LeaveCriticalSection(&icons.lock);
+    icons.arrived = arrived;
+    icons.windows.swap(windows);
+    icons.waitsForPaint = true;
+    icons.painted = false;
+    KillTimer(mainWindow, IconTimer);
+    SetPropA(mainWindow, IconsShownProperty, nullptr);
+}
+
+// Walk 0 is none: the worker leaves the one it works on.
+void UiStopFindingIcons()
+{
+    EnterCriticalSection(&icons.lock);
+    icons.walk = 0;
+    LeaveCriticalSection(&icons.lock);
+}
+
+static void HandIconsOver()
+{
+    icons.painted = false;
+    EnterCriticalSection(&icons.lock);
+    icons.handedWalk = icons.walk;
+    icons.handed.swap(icons.windows);
+    LeaveCriticalSection(&icons.lock);
+    if (!icons.thread)
+        icons.thread = CreateThread(nullptr, 0, IconWorker, nullptr, 0, nullptr);
+    if (!icons.thread)
+        KillTimer(mainWindow, IconTimer);   // no worker, no icons: every window keeps the default
+    SetEvent(icons.wake);
+}
+
+// A paint comes after every message posted meanwhile, so the walk's icons are asked for once the list
+// has painted its items: at the timer's first turn, so that the paint itself stays as short as it was.
+static LRESULT OnListCustomDraw(const NMCUSTOMDRAW& draw)
+{
+    if (draw.dwDrawStage == CDDS_PREPAINT && icons.waitsForPaint)
+        return CDRF_NOTIFYPOSTPAINT;
+    if (draw.dwDrawStage == CDDS_POSTPAINT && icons.waitsForPaint) {
+        icons.waitsForPaint = false;
+        icons.painted = true;
+        SetTimer(mainWindow, IconTimer, USER_TIMER_MINIMUM, nullptr);
+    }
+    return CDRF_DODEFAULT;
+}
+
+static LRESULT OnMainNotify(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
+    if (header.hwndFrom == List() && header.code == NM_CUSTOMDRAW)
+        return OnListCustomDraw(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
+    return DefWindowProcA(window, WM_NOTIFY, wParam, lParam);
+}
+
+static bool TakeResult(IconResult& result)
+{
+    EnterCriticalSection(&icons.lock);
+    bool taken = icons.next < icons.results.size();
+    if (taken) {
+        result = icons.results[icons.next++];
+    } else {
+        icons.results.clear();
+        icons.next = 0;
+    }
+    LeaveCriticalSection(&icons.lock);
+    return taken;
+}
+
+// The timer runs from the newest walk's paint until the worker has left it: older walks' results that
+// are left then are dropped on the way.
+static void HandOverIcon(const IconResult& result)
+{
+    bool newest = result.walk == icons.walk;
+    if (!result.left)
+        icons.arrived(result.walk, result.position, result.key, reinterpret_cast<IconHandle>(result.icon));
+    else if (newest)
+        KillTimer(mainWindow, IconTimer);
+    if (result.complete && newest)
+        SetPropA(mainWindow, IconsShownProperty, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(result.walk)));
+    if (result.ours)
+        DestroyIcon(result.icon);
+}
+
+// Each turn hands over what has arrived, and ends early once input waits: the timer's message comes after
+// input and painting, so that the icons hold neither up for long.
+static LRESULT OnIconTimer()
+{
+    if (icons.painted)
+        HandIconsOver();
+    IconResult result;
+    for (int handed = 1; TakeResult(result); handed++) {
+        HandOverIcon(result);
+        if (handed % 16 == 0 && HIWORD(GetQueueStatus(QS_INPUT)))
+            break;
+    }
+    return 0;
+}
+
 // ---- popup menu, shortcuts, message box ----
 
 bool UiCreatePopupMenu()
@@ -633,14 +860,17 @@ void UiRunEventLoop(EventHandler handler)
 
 void UiReleaseUserInterface()
 {
+    StopIconWorker();
     if (mainWindow)
         DestroyWindow(mainWindow);
+    ImageList_Destroy(listImages);
     if (shortcutTable)
         DestroyAcceleratorTable(shortcutTable);
     if (popupMenu)
         DestroyMenu(popupMenu);
     UnregisterClassA(MainWindowClass, GetModuleHandleA(nullptr));
     mainWindow = nullptr;
+    listImages = nullptr;
     std::fill(std::begin(controls), std::end(controls), nullptr);
     shortcutTable = nullptr;
     popupMenu = nullptr;

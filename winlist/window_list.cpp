@@ -8,6 +8,7 @@
 #include "records/app_state.h"
 #include "records/settings.h"
 #include "ui/controls.h"
+#include "winlist/window_icons.h"
 #include "winlist/window_search.h"
 
 static const char16_t PopDirectionalFormatting = 0x202C, PopDirectionalIsolate = 0x2069;
@@ -15,6 +16,7 @@ static const char16_t PopDirectionalFormatting = 0x202C, PopDirectionalIsolate =
 // The windows of the last walk that passed the filter, topmost first: typing narrows the list to some
 // of them without walking the windows again.
 static std::vector<WindowEntry> walked;
+static unsigned walkNumber;   // the walk whose icons are being found: those of an older one are dropped
 
 static bool PassesStyleMasks(uint32_t style)
 {
@@ -121,11 +123,52 @@ static std::u16string ReadTitle(WindowHandle window, char16_t (&buffer)[257])
     return title;
 }
 
+// Until its icon is found again, each window shows the image its icon had in the last walk, so that a
+// refresh shows no default icons meanwhile; a new window shows the default. The Z order mostly stays as
+// it was: each search begins where the last one ended.
+static void KeepKnownImages(std::vector<WindowEntry>& entries)
+{
+    if (ResetIconImagesPast(entries.size()) || walked.empty())
+        return;
+    size_t from = 0;
+    for (WindowEntry& entry : entries)
+        for (size_t n = 0; n < walked.size(); n++) {
+            size_t at = (from + n) % walked.size();
+            if (walked[at].handle == entry.handle) {
+                entry.image = walked[at].image;
+                from = at + 1;
+                break;
+            }
+        }
+}
+
+static void ShowArrivedIcon(unsigned walk, size_t position, IconKey key, IconHandle icon)
+{
+    if (walk != walkNumber || position >= walked.size())
+        return;
+    WindowEntry& entry = walked[position];
+    int image = ImageOfIcon(key, icon);
+    if (image == entry.image)
+        return;
+    entry.image = image;
+    if (entry.item >= 0)
+        UiListSetImage(entry.item, image);
+}
+
+static void FindIconsOfWalk()
+{
+    std::vector<WindowHandle> windows(walked.size());
+    for (size_t i = 0; i < walked.size(); i++)
+        windows[i] = walked[i].handle;
+    UiFindIcons(++walkNumber, windows, FindWindowIcon, ShowArrivedIcon);
+}
+
 // The walk goes over one snapshot of the Z order, which holds each window once: a window destroyed
 // before its turn reads as untitled and styleless and is left out, and the rest are all met. A window
 // made a child since the snapshot is not listed; that is asked only of windows about to be listed.
 void RefreshWindowList()
 {
+    UiStopFindingIcons();
     RefreshTexts texts = TextsOfThisRefresh();
     std::vector<WindowEntry> entries;
     char16_t buffer[257];
@@ -137,8 +180,10 @@ void RefreshWindowList()
         if (PassesFilter(window, style, title, texts) && !WmIsChildWindow(window))
             entries.push_back({ window, Label(title, style, texts), {} });
     }
+    KeepKnownImages(entries);
     walked.swap(entries);
     ShowMatchingWindows();
+    FindIconsOfWalk();
 }
 
 // Labels are folded only once a query needs them, so that a refresh without one costs nothing more.
@@ -150,8 +195,9 @@ void ShowMatchingWindows()
     for (WindowEntry& entry : walked) {
         if (!words.empty() && entry.searchText.empty())
             entry.searchText = FoldForSearch(entry.label);
-        if (MatchesQueryWords(entry.searchText, words))
-            UiListAddItem(shown++, entry.label, entry.handle);
+        entry.item = MatchesQueryWords(entry.searchText, words) ? shown++ : -1;
+        if (entry.item >= 0)
+            UiListAddItem(entry.item, entry.label, entry.handle, entry.image);
     }
     UiListEndRebuild();
     UiListSelect(0);

@@ -8,9 +8,12 @@ struct WindowEntry {
     WindowHandle handle;        // never 0
     std::u16string label;       // trimmed title and state word, UTF-16
     std::u16string searchText;  // the label folded for search, made when first searched
+    int image = 0;              // its icon's image in the list, once found; until then the last walk's, or 0
+    int item = -1;              // its item in the list; -1 while the search query leaves it out
 };
 
-// Walks the windows and shows those that the search query finds, topmost first, item 0 selected.
+// Walks the windows and shows those that the search query finds, topmost first, item 0 selected; their
+// icons follow, found off the message loop.
 void RefreshWindowList();
 // Shows the windows of the last walk that the search query finds, without walking again.
 void ShowMatchingWindows();

@@ -56,3 +56,33 @@ std::u16string WmFromAnsi(const std::string& text);
 void WmShow(WindowHandle window, ShowCommand command);   // ShowWindowAsync
 void WmSetForeground(WindowHandle window);               // SetForegroundWindow
 void WmPostClose(WindowHandle window);                   // PostMessageA(WM_CLOSE, 0, 0)
+
+// ---- icons, asked off the message loop ----
+
+// An icon of the window manager (HICON); 0 means none.
+using IconHandle = uintptr_t;
+// What WM_GETICON asks for, with Win32's values.
+enum IconKind : int {
+    IconSmall = 0,    // ICON_SMALL: the small icon the program set
+    IconBig = 1,      // ICON_BIG
+    IconSmall2 = 2,   // ICON_SMALL2: the small icon, or one the system makes from the big one
+};
+struct WindowOwner {
+    uint32_t process;
+    uint32_t thread;
+};
+// SendMessageTimeoutW(WM_GETICON) with SMTO_ABORTIFHUNG: false when the window did not answer within
+// timeoutMs, or hangs. An icon handed over by another program stays its own: never released.
+bool WmMessageIcon(WindowHandle window, IconKind kind, int timeoutMs, IconHandle& icon);
+// GetClassLongPtrW(GCLP_HICONSM, or GCLP_HICON): the icon of the window's class, its program's own; 0
+// when there is none or it cannot be read.
+IconHandle WmClassIcon(WindowHandle window, bool small);
+WindowOwner WmWindowOwner(WindowHandle window);          // GetWindowThreadProcessId; zeros when it names no window
+// The full path of the process's program file (OpenProcess with PROCESS_QUERY_LIMITED_INFORMATION,
+// QueryFullProcessImageNameW) into path, NUL-terminated: its length in units, 0 when it cannot be read
+// or is longer than MAX_PATH.
+constexpr int PathUnits = 260;
+int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits]);
+// The file's first icon at the screen's small-icon size (PrivateExtractIconsW, which reads the file's
+// resources without loading it as code), or 0. Ours: released once copied into the list's images.
+IconHandle WmFileIcon(const char16_t* path);

@@ -91,3 +91,49 @@ bool WmIsCloaked(WindowHandle window)
     DWORD cloaked = 0;
     return getAttribute && getAttribute(Hwnd(window), DwmCloakedAttribute, &cloaked, sizeof cloaked) == S_OK && cloaked;
 }
+
+// ---- icons ----
+
+static_assert(IconSmall == ICON_SMALL && IconBig == ICON_BIG && IconSmall2 == ICON_SMALL2, "icon kinds");
+
+bool WmMessageIcon(WindowHandle window, IconKind kind, int timeoutMs, IconHandle& icon)
+{
+    DWORD_PTR answer = 0;
+    bool answered = SendMessageTimeoutW(Hwnd(window), WM_GETICON, kind, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer) != 0;
+    icon = answered ? answer : 0;
+    return answered;
+}
+
+IconHandle WmClassIcon(WindowHandle window, bool small)
+{
+    return static_cast<IconHandle>(GetClassLongPtrW(Hwnd(window), small ? GCLP_HICONSM : GCLP_HICON));
+}
+
+WindowOwner WmWindowOwner(WindowHandle window)
+{
+    DWORD process = 0;
+    DWORD thread = GetWindowThreadProcessId(Hwnd(window), &process);
+    return { process, thread };
+}
+
+int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits])
+{
+    static_assert(PathUnits == MAX_PATH, "paths");
+    DWORD length = PathUnits;
+    HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    if (!opened || !QueryFullProcessImageNameW(opened, 0, Wide(path), &length))
+        length = 0;
+    if (opened)
+        CloseHandle(opened);
+    path[length] = u'\0';
+    return static_cast<int>(length);
+}
+
+IconHandle WmFileIcon(const char16_t* path)
+{
+    HICON icon = nullptr;
+    UINT id = 0;
+    PrivateExtractIconsW(reinterpret_cast<const wchar_t*>(path), 0, GetSystemMetrics(SM_CXSMICON),
+                         GetSystemMetrics(SM_CYSMICON), &icon, &id, 1, 0);
+    return reinterpret_cast<IconHandle>(icon);
+}

@@ -169,6 +169,7 @@ struct ListItem {
     std::string text;
     uint32_t data = 0;     // lParam
     UINT state = 0;        // LVIS_SELECTED, LVIS_FOCUSED
+    int image = 0;         // iImage: its window's icon in the list's images
 };
 std::vector<ListItem> ListItems(HWND list);
 std::vector<std::wstring> ListTextsUtf16(HWND list);   // each item's text read as UTF-16 (LVM_GETITEMTEXTW)
@@ -278,6 +279,34 @@ struct CreateWatch {
 testing::AssertionResult WatchCreatedWindows(CreateWatch& watch, DWORD processId);
 void StopWatching(CreateWatch& watch);   // pumps what is still queued, then unhooks
 size_t CreatedOfClass(const CreateWatch& watch, const char* className);
+
+// ---- the listed windows' icons ----
+
+// A copy of the window host (tools/window_host.cpp) in the temp directory, whose first icon group holds
+// one opaque icon of one colour, 16 x 16: its windows' rows show that colour. Removed with the ExeCopy.
+testing::AssertionResult MakeIconProgram(ExeCopy& exe, const char* name, COLORREF colour);
+// Starts it with that many alike windows ("window_host many N"), and returns once they are all open.
+testing::AssertionResult OpenIconHost(Program& host, const ExeCopy& exe, int windows);
+// The walk whose icons are all handed over to the list, as the main window's property
+// "BrindelleIconsShown" tells; 0 while the last walk's are still being found. The list paints them next.
+uintptr_t IconsShownWalk(const Program& program);
+testing::AssertionResult WaitForIcons(const Program& program, DWORD timeoutMs = DefaultTimeoutMs);
+// Nothing of the list is left to paint (its update region, which Wine lets another process read, is
+// empty), and its thread has then answered a message: the paint that began has ended.
+testing::AssertionResult WaitForListPainted(const Program& program, DWORD timeoutMs = DefaultTimeoutMs);
+// The item's icon as the screen shows it (LVM_GETITEMRECT, LVIR_ICON): its rectangle on the screen and
+// its pixels, row after row. The program's window must be on top.
+struct ShownIcon {
+    RECT rect = {};
+    std::vector<COLORREF> pixels;
+};
+testing::AssertionResult ReadItemIcon(HWND list, int index, ShownIcon& icon);
+// The window's item shows an icon of the screen's small-icon size (SM_CXSMICON, SM_CYSMICON).
+testing::AssertionResult IconIsSmallIconSize(const Program& program, HWND window);
+// Every pixel is the colour, give or take a little.
+testing::AssertionResult AllOfColour(const ShownIcon& icon, COLORREF colour);
+// The pixels are those of the system's default application icon drawn on the list's background.
+testing::AssertionResult IsDefaultIcon(HWND list, const ShownIcon& icon);
 
 // ---- input, as a user gives it ----
 

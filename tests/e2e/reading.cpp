@@ -174,7 +174,7 @@ std::vector<ListItem> ListItems(HWND list)
         return items;
     for (int index = 0; index < count; index++) {
         LVITEMA item = {};
-        item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+        item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE | LVIF_IMAGE;
         item.iItem = index;
         item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
         item.pszText = block.address + sizeof(LVITEMA);
@@ -190,9 +190,45 @@ std::vector<ListItem> ListItems(HWND list)
         read.text = text;
         read.data = static_cast<uint32_t>(item.lParam);
         read.state = item.state & (LVIS_SELECTED | LVIS_FOCUSED);
+        read.image = item.iImage;
         items.push_back(read);
     }
     return items;
+}
+
+// The icon's rectangle asked of the list in its own process's memory, then its pixels from the screen.
+testing::AssertionResult ReadItemIcon(HWND list, int index, ShownIcon& icon)
+{
+    RemoteBlock block(list, sizeof(RECT));
+    RECT rect = { LVIR_ICON, 0, 0, 0 };
+    if (!block.address || !block.Write(0, &rect, sizeof rect) ||
+        !Send(list, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(block.address)) || !block.Read(0, &rect, sizeof rect))
+        return testing::AssertionFailure() << "cannot read the icon rectangle of item " << index;
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    icon.rect = rect;
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return testing::AssertionFailure() << "item " << index << " has no icon: its rectangle is " << width << " x "
+                                           << height;
+    BITMAPINFO format = {};
+    format.bmiHeader = { sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ before = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    icon.pixels.clear();
+    for (int i = 0; i < width * height; i++) {
+        const BYTE* pixel = static_cast<const BYTE*>(bits) + 4 * i;
+        icon.pixels.push_back(RGB(pixel[2], pixel[1], pixel[0]));
+    }
+    SelectObject(memory, before);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return testing::AssertionSuccess();
 }
 
 // Wine may answer LVM_GETITEMTEXTW by pointing pszText at the control's own copy of the text instead of

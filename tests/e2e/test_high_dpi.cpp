@@ -108,3 +108,13 @@ TEST_F(HighDpi, TheHeadingEndsWithTheColumnsOwnDivider)
 {
     EXPECT_TRUE(HeadingEndsWithTheColumn(Control(program, ListId)));
 }
+
+TEST_F(HighDpi, ListIconsAreTheScreensSmallIconSize)
+{
+    Fixture fixture;
+    ASSERT_TRUE(OpenFixture(fixture, { "Fixture" }));
+    ASSERT_TRUE(PressKey(program.main, VK_F5));
+    std::string label = "Fixture";
+    ASSERT_TRUE(WaitForRebuiltList(Control(program, ListId), fixture.window, &label));
+    EXPECT_TRUE(IconIsSmallIconSize(program, fixture.window));
+}

@@ -673,3 +673,45 @@ TEST(InstanceRace, TwentyStartedTogetherLeaveOneMainWindow)
     ASSERT_TRUE(PressKey(survivor->main, VK_ESCAPE));
     EXPECT_TRUE(EndedCleanly(*survivor));
 }
+
+// ---- a hung program's icon ----
+
+// Its thread suspended, the program answers nothing at all. Under Wine WM_GETICON to another process
+// fails at once, so the worker's timeout is not seen here; the icon comes from the program's file, which
+// needs nothing of its thread, and the loop keeps taking its messages meanwhile.
+TEST(HungProgram, ItsRowShowsItsFilesIconAndTheLoopNeverWaitsForIt)
+{
+    ExeCopy exe;
+    ASSERT_TRUE(MakeIconProgram(exe, "brindelle_icons_hung.exe", RGB(220, 20, 20)));
+    Program host;
+    ASSERT_TRUE(OpenIconHost(host, exe, 3));
+    ASSERT_NE(SuspendThread(host.info.hThread), static_cast<DWORD>(-1)) << "cannot suspend the host";
+    Fixture selected;
+    ASSERT_TRUE(OpenFixture(selected, { "Fixture selected" }));
+    Program program;
+    ASSERT_TRUE(LaunchReady(program));
+    LoopWatch watch;
+    ASSERT_TRUE(WatchLoop(watch, program));
+    for (int refresh = 0; refresh < 5; refresh++) {
+        ASSERT_TRUE(PressF5(program));
+        ASSERT_TRUE(WaitForListPainted(program));
+    }
+    ASSERT_TRUE(WaitForIcons(program));
+    DWORD stall = LongestStall(watch, program);
+    std::printf("[ stall    ] refreshes with a hung program listed: %lu ms\n", static_cast<unsigned long>(stall));
+    EXPECT_LE(stall, StallSlackMs) << "the event loop stood still for " << stall << " ms";
+    HWND list = Control(program, ListId);
+    ASSERT_TRUE(MakeForeground(program.main));
+    ASSERT_TRUE(WaitForListPainted(program));
+    std::vector<ListItem> items = ListItems(list);
+    for (HWND window : TopLevelWindows(host.info.dwProcessId, HostClass)) {
+        int index = IndexOf(items, window);
+        ASSERT_GE(index, 1) << "[" << WindowText(window) << "] is not listed, or selected";
+        ShownIcon icon;
+        ASSERT_TRUE(ReadItemIcon(list, index, icon));
+        EXPECT_TRUE(AllOfColour(icon, RGB(220, 20, 20))) << "item " << index;
+    }
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(program));
+    ResumeThread(host.info.hThread);
+}
