@@ -200,7 +200,15 @@ void UiShowMainWindow()
     SetForegroundWindow(mainWindow);
 }
 
-void UiHideMainWindow() { ShowWindow(mainWindow, SW_HIDE); }
+static void DropIcons();
+
+// A hidden list needs no icons: what is left to find of them is dropped, so that nothing runs while the
+// window waits; the next walk finds them anew.
+void UiHideMainWindow()
+{
+    ShowWindow(mainWindow, SW_HIDE);
+    DropIcons();
+}
 
 // ---- controls ----
 
@@ -563,6 +571,7 @@ static const UINT_PTR IconTimer = 1;
 // WM_GETICON timeout), so that ExitProcess does not end it holding a lock, the heap's for one, that the
 // libraries' clean-up would then wait for.
 static const DWORD IconWorkerStopMs = 100;
+static const SIZE_T IconWorkerStack = 256 * 1024;
 
 struct IconResult {
     unsigned walk;
@@ -593,6 +602,8 @@ static struct {
     std::vector<WindowHandle> windows;     // its windows meanwhile
 } icons;
 
+static DWORD WINAPI IconWorker(void*);
+
 // Image 0: the system's shared icon, never released.
 static void SetUpListImages(HWND list)
 {
@@ -604,6 +615,9 @@ static void SetUpListImages(HWND list)
     SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(listImages));
     InitializeCriticalSection(&icons.lock);
     icons.wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    // From the start, so that the program's memory is what it will stay; the worker's calls need far
+    // less stack than a thread's default megabyte.
+    icons.thread = CreateThread(nullptr, IconWorkerStack, IconWorker, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
 }
 
 // The image list draws the icon into its own bitmaps at their size, a big one scaled: the icon itself, a
@@ -689,6 +703,15 @@ void UiStopFindingIcons()
     LeaveCriticalSection(&icons.lock);
 }
 
+// Nothing more of the walk is handed over; what the worker has left meanwhile is released at the next
+// walk's first turn.
+static void DropIcons()
+{
+    UiStopFindingIcons();
+    icons.waitsForPaint = icons.painted = false;
+    KillTimer(mainWindow, IconTimer);
+}
+
 static void HandIconsOver()
 {
     icons.painted = false;
@@ -696,8 +719,6 @@ static void HandIconsOver()
     icons.handedWalk = icons.walk;
     icons.handed.swap(icons.windows);
     LeaveCriticalSection(&icons.lock);
-    if (!icons.thread)
-        icons.thread = CreateThread(nullptr, 0, IconWorker, nullptr, 0, nullptr);
     if (!icons.thread)
         KillTimer(mainWindow, IconTimer);   // no worker, no icons: every window keeps the default
     SetEvent(icons.wake);
