@@ -84,9 +84,19 @@ static std::u16string ReadTitle(WindowHandle window, char16_t (&buffer)[257])
     return title;
 }
 
+// A second snapshot, taken once every window has been read, holds the windows that are top-level still:
+// one made a child of another window meanwhile is in the first and not in it. One call, where asking
+// each window would be a round trip to the window manager for every window listed.
+static void LeaveOutWindowsNoLongerTopLevel(std::vector<WindowEntry>& entries)
+{
+    std::vector<WindowHandle> topLevel = WmTopLevelWindows();
+    std::sort(topLevel.begin(), topLevel.end());
+    auto gone = [&](const WindowEntry& entry) { return !std::binary_search(topLevel.begin(), topLevel.end(), entry.handle); };
+    entries.erase(std::remove_if(entries.begin(), entries.end(), gone), entries.end());
+}
+
 // The walk goes over one snapshot of the Z order, which holds each window once: a window destroyed
-// before its turn reads as untitled and styleless and is left out, and the rest are all met. A window
-// made a child since the snapshot is not listed; that is asked only of windows about to be listed.
+// before its turn reads as untitled and styleless and is left out, and the rest are all met.
 void RefreshWindowList()
 {
     RefreshTexts texts = TextsOfThisRefresh();
@@ -97,9 +107,10 @@ void RefreshWindowList()
         std::u16string title = ReadTitle(window, buffer);
         if (IsProgramManager(title))
             AppState.programManagerWindow = window;
-        if (PassesFilter(window, style, title, texts) && !WmIsChildWindow(window))
+        if (PassesFilter(window, style, title, texts))
             entries.push_back({ window, Label(title, style, texts), {} });
     }
+    LeaveOutWindowsNoLongerTopLevel(entries);
     walked.swap(entries);
     ShowMatchingWindows();
 }
