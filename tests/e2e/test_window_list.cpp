@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 
@@ -173,6 +174,71 @@ TEST(WindowList, LabelsAndHandlesFollowTheFixturesInZOrder)
     EXPECT_EQ(items[0].state, static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
     for (size_t i = 1; i < items.size(); i++)
         EXPECT_EQ(items[i].state, 0u) << "item " << i << " [" << items[i].text << "]";
+}
+
+static BOOL CALLBACK AddTopLevelWindow(HWND window, LPARAM windows)
+{
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+}
+
+// Every titled top-level window that EnumWindows hands over, but this one.
+static std::set<uint32_t> TitledTopLevelWindowsBut(HWND own)
+{
+    std::vector<HWND> windows;
+    EnumWindows(AddTopLevelWindow, reinterpret_cast<LPARAM>(&windows));
+    std::set<uint32_t> titled;
+    wchar_t title[2];
+    for (HWND window : windows)
+        if (window != own && GetWindowTextW(window, title, 2) > 0)
+            titled.insert(HandleOf(window));
+    return titled;
+}
+
+static std::string Handles(const std::set<uint32_t>& handles)
+{
+    std::string text;
+    for (uint32_t handle : handles) {
+        char title[64] = "";
+        GetWindowTextA(reinterpret_cast<HWND>(static_cast<uintptr_t>(handle)), title, sizeof title);
+        text += Hex(handle) + " [" + title + "] ";
+    }
+    return text;
+}
+
+// With no condition set, the list holds what EnumWindows hands over: every titled top-level window of
+// the desktop, hidden ones included, but the program's own, and no other (no message-only window).
+TEST(WindowList, WithNoConditionItHoldsEveryTitledTopLevelWindowOfTheDesktop)
+{
+    Fixture shown, hidden;
+    ASSERT_TRUE(OpenFixture(shown, { "Fixture shown" }));
+    FixtureOptions options;
+    options.title = "Fixture hidden";
+    options.show = SW_HIDE;
+    ASSERT_TRUE(OpenFixture(hidden, options));
+    Program program;
+    ASSERT_TRUE(LaunchReady(program, FilterParameters("0;0;0;0")));
+    HWND list = Control(program, ListId);
+    // Windows come and go around a refresh (Wine's own helpers): compared again until both agree.
+    std::set<uint32_t> listed, expected;
+    bool same = WaitUntil([&] {
+        DWORD_PTR ignored;
+        if (!SendMessageTimeoutA(program.main, WM_COMMAND, RefreshCommand, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs, &ignored))
+            return false;
+        listed.clear();
+        for (const ListItem& item : ListItems(list))
+            listed.insert(item.data);
+        expected = TitledTopLevelWindowsBut(program.main);
+        return listed == expected;
+    });
+    std::set<uint32_t> extra, missing;
+    std::set_difference(listed.begin(), listed.end(), expected.begin(), expected.end(), std::inserter(extra, extra.end()));
+    std::set_difference(expected.begin(), expected.end(), listed.begin(), listed.end(), std::inserter(missing, missing.end()));
+    EXPECT_TRUE(same) << "listed, not handed over by EnumWindows: " << Handles(extra) << "; missing: " << Handles(missing);
+    EXPECT_EQ(listed.count(HandleOf(shown.window)), 1u);
+    EXPECT_EQ(listed.count(HandleOf(hidden.window)), 1u);
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(program));
 }
 
 TEST(WindowList, ArrowsMoveTheSelectionAndF5RebuildsTheList)
