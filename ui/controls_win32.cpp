@@ -294,11 +294,14 @@ int UiFocusedControl()
 
 // Repainting is held while the list is rebuilt: an insertion that repaints costs far more than one that
 // does not.
-static bool listVisibleBeforeRebuild;   // false while the text page hides it
+static bool listVisibleBeforeRebuild;    // false while the text page hides it
+static bool listScrolledBeforeRebuild;   // it had a scroll bar
 
 void UiListBeginRebuild()
 {
-    listVisibleBeforeRebuild = GetWindowLongA(List(), GWL_STYLE) & WS_VISIBLE;
+    LONG style = GetWindowLongA(List(), GWL_STYLE);
+    listVisibleBeforeRebuild = style & WS_VISIBLE;
+    listScrolledBeforeRebuild = style & (WS_VSCROLL | WS_HSCROLL);
     SendMessageA(List(), WM_SETREDRAW, FALSE, 0);
     SendMessageA(List(), LVM_DELETEALLITEMS, 0, 0);
 }
@@ -320,14 +323,21 @@ void UiListAddItem(int index, const std::u16string& text, uint32_t data)
 
 // Given its repainting back, the list-view updates its scroll bar and draws it at once (about 20 ms
 // under Wine). Marked hidden meanwhile it draws nothing; then it gets back the visibility it had, which
-// giving repainting back may have changed, and a shown list is repainted whole.
+// giving repainting back may have changed, and a shown list is repainted whole. Marking it hidden and
+// shown again costs some twenty round trips to the window manager under Wine, so a shown list that had
+// no scroll bar and gets none, its items all on one page, is given its repainting back as it is.
 void UiListEndRebuild()
 {
-    DefWindowProcA(List(), WM_SETREDRAW, FALSE, 0);
-    SendMessageA(List(), WM_SETREDRAW, TRUE, 0);
-    DefWindowProcA(List(), WM_SETREDRAW, listVisibleBeforeRebuild, 0);
+    HWND list = List();
+    bool scrollBar = listScrolledBeforeRebuild || UiListCount() > SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0);
+    bool markedHidden = scrollBar || !listVisibleBeforeRebuild;
+    if (markedHidden)
+        DefWindowProcA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    if (markedHidden)
+        DefWindowProcA(list, WM_SETREDRAW, listVisibleBeforeRebuild, 0);
     if (listVisibleBeforeRebuild)
-        RedrawWindow(List(), nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+        RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
 }
 
 static void SetItemState(int index, UINT state)
