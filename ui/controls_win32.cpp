@@ -157,10 +157,14 @@ bool UiOpenMainWindow(const std::string& title)
 // ---- controls ----
 
 // With visual styles on, the text page gets a one-pixel border in the theme's edit colour instead of
-// the sunken client edge.
+// the sunken client edge. Its window procedure is replaced by one that hands every message on to the
+// rich edit's own, kept here: the common controls' subclassing would look its data up in a window
+// property for each message, a round trip to the window manager under Wine (some forty at start-up).
+static WNDPROC richEditProc;
+
 static LRESULT OnBorderCalcSize(HWND window, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT result = DefSubclassProc(window, WM_NCCALCSIZE, wParam, lParam);
+    LRESULT result = CallWindowProcW(richEditProc, window, WM_NCCALCSIZE, wParam, lParam);
     RECT* client = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
     InflateRect(client, -1, -1);
     return result;
@@ -168,7 +172,7 @@ static LRESULT OnBorderCalcSize(HWND window, WPARAM wParam, LPARAM lParam)
 
 static LRESULT OnBorderPaint(HWND window, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT result = DefSubclassProc(window, WM_NCPAINT, wParam, lParam);
+    LRESULT result = CallWindowProcW(richEditProc, window, WM_NCPAINT, wParam, lParam);
     COLORREF color = GetSysColor(COLOR_WINDOWFRAME);
     if (HTHEME edit = theme.openThemeData(window, L"EDIT")) {
         theme.getThemeColor(edit, EP_EDITTEXT, ETS_NORMAL, TMT_BORDERCOLOR, &color);
@@ -185,13 +189,13 @@ static LRESULT OnBorderPaint(HWND window, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-static LRESULT CALLBACK ThemedBorderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+static LRESULT CALLBACK ThemedBorderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_NCCALCSIZE: return OnBorderCalcSize(window, wParam, lParam);
     case WM_NCPAINT:    return OnBorderPaint(window, wParam, lParam);
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return CallWindowProcW(richEditProc, window, message, wParam, lParam);
 }
 
 static const DWORD ButtonStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
@@ -236,7 +240,8 @@ static void SetUpTextPage(HWND page, bool themed)
 {
     SendMessageA(page, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
     if (themed) {
-        SetWindowSubclass(page, ThemedBorderProc, 1, 0);
+        richEditProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(page, GWLP_WNDPROC,
+                                                                   reinterpret_cast<LONG_PTR>(ThemedBorderProc)));
         SetWindowPos(page, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     }
 }
