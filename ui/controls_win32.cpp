@@ -116,10 +116,21 @@ static LRESULT OnMainActivate(HWND window, WPARAM wParam, LPARAM lParam)
     return Report(EventActivate, 0);
 }
 
+// Asked before it removes all its items, the list is told not to report each one: a rebuild of
+// thousands of items then spares as many notifications.
+static LRESULT OnMainNotify(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    const NMHDR* notification = reinterpret_cast<const NMHDR*>(lParam);
+    if (notification->idFrom == ListControl && notification->code == LVN_DELETEALLITEMS)
+        return TRUE;
+    return DefWindowProcA(window, WM_NOTIFY, wParam, lParam);
+}
+
 static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:  return OnMainCommand(wParam, lParam);
+    case WM_NOTIFY:   return OnMainNotify(window, wParam, lParam);
     case WM_CLOSE:    return Report(EventClose, 0);
     case WM_ACTIVATE: return OnMainActivate(window, wParam, lParam);
     }
