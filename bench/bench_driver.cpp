@@ -6,7 +6,8 @@
 //   quick: few runs, to try the harness itself; --baseline: also time the refresh and start-up of another
 //   build of the switcher (the one before a change) against this one, on the same fixture windows;
 //   --walk=snapshot: the walks and the floors take the windows from one EnumWindows and read titles with
-//   GetWindowTextW, instead of the GetWindow chain with GetWindowTextA; --only: refresh, startup, typing
+//   GetWindowTextW, instead of the GetWindow chain with GetWindowTextA (the full floor always walks its two
+//   EnumWindows snapshots); --only: refresh, startup, typing
 //   or footprint alone (the report's other tables stay empty).
 #include <windows.h>
 #include <commctrl.h>
@@ -41,7 +42,7 @@ static const struct Plan {
     int windows, hidden, refreshRuns, startupRuns, typingRuns;
     bool footprint;
 } Plans[] = {
-    { 20,   0,            0,  9, 0,  false },
+    { 20,   0,            21, 9, 0,  false },
     { 20,   HiddenBeside, 0,  9, 0,  false },
     { 100,  0,            21, 0, 21, true },
     { 100,  HiddenBeside, 21, 0, 0,  false },
@@ -54,9 +55,9 @@ static const struct Plan {
 };
 static const int FootprintWarmUp = 100, FootprintRefreshes = 1000;
 // The project's goals, printed beside what was measured; each is judged on the desktops without hidden
-// windows, where the floors read no more than a correct program must.
+// windows, against the full floor, which does all that a correct refresh must and nothing more.
 static const double RefreshGoal = 1.1, StartupGoal = 1.05;
-static const int RefreshGoalWindows[] = { 1000, 5000 }, StartupGoalWindows[] = { 20, 2000 };
+static const int RefreshGoalWindows[] = { 20, 1000, 5000 }, StartupGoalWindows[] = { 20, 2000 };
 // A key that leaves one window narrows the list within one frame at 60 Hz.
 static const double TypingGoalMs = 16.0;
 static const int TypingGoalWindows[] = { 2000 };
@@ -284,7 +285,7 @@ static const char* WalkName()
 
 // ---- the programs started ----
 
-enum Subject { BareFloor, TitlesFloor, StyledFloor, ControlsFloor, Switcher, Baseline, Peer, SubjectCount };
+enum Subject { BareFloor, TitlesFloor, StyledFloor, ControlsFloor, FullFloor, Switcher, Baseline, Peer, SubjectCount };
 
 static const struct {
     const char* name;
@@ -296,6 +297,7 @@ static const struct {
     { "floor: titles (bare walk, no filter)",        FloorClass,        "titles" },
     { "floor: styled listing",                       FloorClass,        "styled" },
     { "floor: styled listing, all five controls",    FloorClass,        "styled controls" },
+    { "floor: full (all five controls, two snapshots, cloaks)", FloorClass, "full" },
     { "brindelle.exe",                               SwitcherClass,     nullptr },
     { "baseline brindelle.exe",                      SwitcherClass,     nullptr },
     { "peer (Wine taskmgr.exe)",                     PeerClass,         nullptr },
@@ -303,6 +305,8 @@ static const struct {
 
 static std::string CommandLine(Subject subject)
 {
+    if (subject == FullFloor)   // its walk is always the two snapshots
+        return Quoted(floorExe) + " " + Subjects[subject].floorListing;
     if (Subjects[subject].floorListing)
         return Quoted(floorExe) + " " + Subjects[subject].floorListing + (snapshotWalk ? " snapshot" : "");
     switch (subject) {
@@ -468,17 +472,21 @@ static std::vector<ListItem> ItemsOf(HWND list)
     return items;
 }
 
-// The floor lists what the switcher lists, leaving aside each one's entry for the other's window.
-static std::string SameListing(HWND switcherList, HWND switcherWindow, HWND floorList, HWND floorWindow)
+// The floor lists what the switcher lists, leaving aside the entries of the benchmark's own programs'
+// windows, which each lists but its own (and the floors, titled alike, one another's).
+static std::string SameListing(HWND switcherList, HWND floorList, const std::vector<HWND>& programs)
 {
-    auto items = [](HWND list, HWND other) {
+    auto items = [&](HWND list) {
         std::vector<ListItem> read = ItemsOf(list);
-        uint32_t otherData = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(other));
-        read.erase(std::remove_if(read.begin(), read.end(), [&](const ListItem& item) { return item.data == otherData; }),
+        read.erase(std::remove_if(read.begin(), read.end(), [&](const ListItem& item) {
+                       return std::any_of(programs.begin(), programs.end(), [&](HWND program) {
+                           return item.data == static_cast<uint32_t>(reinterpret_cast<uintptr_t>(program));
+                       });
+                   }),
                    read.end());
         return read;
     };
-    std::vector<ListItem> own = items(switcherList, floorWindow), floor = items(floorList, switcherWindow);
+    std::vector<ListItem> own = items(switcherList), floor = items(floorList);
     if (own == floor)
         return "yes, " + std::to_string(own.size()) + " items";
     size_t at = std::mismatch(own.begin(), own.end(), floor.begin(), floor.end()).first - own.begin();
@@ -519,7 +527,7 @@ static double FileKb(const std::string& path)
 
 // The tables' rows, gathered desktop by desktop (opening thousands of windows takes a minute, so each
 // desktop is opened once for every benchmark that uses it) and printed at the end.
-static std::string refreshRows, paintedRows, baselineRefreshRows, startupRows, baselineStartupRows, typingRows,
+static std::string refreshRows, paintedRows, fullFloorRows, baselineRefreshRows, startupRows, baselineStartupRows, typingRows,
     footprintRows;
 static std::string footprintDesktop = "no";
 
@@ -588,74 +596,82 @@ struct Running {
     void Stop() { End(process, window); }
 };
 
-// Each round times a bare walk, a styled walk, a refresh of brindelle.exe and one of the styled listing
-// floor, which runs beside it, in rotated order.
+// A refresh round's turns, each timed once, in rotated order: the two walks, made by the driver, and the
+// refresh of each program of RefreshedPrograms, which run side by side.
+enum RefreshTurn { BareWalkTurn, StyledWalkTurn, SwitcherTurn, StyledFloorTurn, FullFloorTurn, RefreshTurnCount };
+static const Subject RefreshedPrograms[] = { Switcher, StyledFloor, FullFloor };   // from SwitcherTurn on
+static const int RefreshedCount = sizeof RefreshedPrograms / sizeof RefreshedPrograms[0];
+static_assert(SwitcherTurn + RefreshedCount == RefreshTurnCount, "one turn for each program refreshed");
+
+static Refresh TimedTurn(int turn, Running (&programs)[RefreshedCount], int& walked)
+{
+    Refresh timed;
+    double begin = NowMs();
+    switch (turn) {
+    case BareWalkTurn:   walked = BareWalk(); timed.itemsMs = NowMs() - begin; break;
+    case StyledWalkTurn: StyledWalk(); timed.itemsMs = NowMs() - begin; break;
+    default:             timed = TimedRefresh(programs[turn - SwitcherTurn].window, programs[turn - SwitcherTurn].list);
+    }
+    return timed;
+}
+
 static void RefreshOn(const Plan& plan)
 {
-    Running switcher, floor;
+    Running programs[RefreshedCount];
     std::string name = DesktopName(plan);
-    if (!switcher.Start(Switcher) || !floor.Start(StyledFloor)) {
-        switcher.Stop();
-        floor.Stop();
+    bool started = true;
+    for (int i = 0; i < RefreshedCount && started; i++)
+        started = programs[i].Start(RefreshedPrograms[i]);
+    if (!started) {
+        for (Running& program : programs)
+            program.Stop();
         AddRow(refreshRows, "| %s | — | — | could not be run | | | | | | |\n", name.c_str());
         AddRow(paintedRows, "| %s | could not be run | | | | | | |\n", name.c_str());
+        AddRow(fullFloorRows, "| %s | could not be run | | | | | | |\n", name.c_str());
         return;
     }
     Say("refresh with %s fixture windows\n", name.c_str());
-    BareWalk();   // one of each untimed, so all start with warm caches
-    StyledWalk();
-    TimedRefresh(switcher.window, switcher.list);
-    TimedRefresh(floor.window, floor.list);
-    std::vector<double> walk, styled, items, painted, floorItems, floorPainted;
     int walked = 0, runs = Runs(plan.refreshRuns);
+    for (int turn = 0; turn < RefreshTurnCount; turn++)   // one of each untimed, so all start with warm caches
+        TimedTurn(turn, programs, walked);
+    std::vector<double> items[RefreshTurnCount], painted[RefreshTurnCount];
     for (int run = 0; run < runs; run++) {
-        double round[6] = {};   // a run that fails stays 0, so that the rounds stay paired
-        for (int turn = 0; turn < 4; turn++) {
-            double begin = NowMs();
-            Refresh refresh;
-            switch ((turn + run) % 4) {
-            case 0:
-                walked = BareWalk();
-                round[0] = NowMs() - begin;
-                break;
-            case 1:
-                StyledWalk();
-                round[1] = NowMs() - begin;
-                break;
-            case 2:
-                refresh = TimedRefresh(switcher.window, switcher.list);
-                round[2] = refresh.itemsMs;
-                round[3] = refresh.paintedMs;
-                break;
-            case 3:
-                refresh = TimedRefresh(floor.window, floor.list);
-                round[4] = refresh.itemsMs;
-                round[5] = refresh.paintedMs;
-                break;
-            }
+        Refresh round[RefreshTurnCount];   // a turn that fails stays 0, so that the rounds stay paired
+        for (int turn = 0; turn < RefreshTurnCount; turn++) {
+            int which = (turn + run) % RefreshTurnCount;
+            round[which] = TimedTurn(which, programs, walked);
         }
-        walk.push_back(round[0]);
-        styled.push_back(round[1]);
-        items.push_back(round[2]);
-        painted.push_back(round[3]);
-        floorItems.push_back(round[4]);
-        floorPainted.push_back(round[5]);
+        for (int turn = 0; turn < RefreshTurnCount; turn++) {
+            items[turn].push_back(round[turn].itemsMs);
+            painted[turn].push_back(round[turn].paintedMs);
+        }
     }
-    LRESULT listed = Ask(switcher.list, LVM_GETITEMCOUNT, 0, 0);
-    std::string same = SameListing(switcher.list, switcher.window, floor.list, floor.window);
-    switcher.Stop();
-    floor.Stop();
+    HWND list = programs[0].list;
+    LRESULT listed = Ask(list, LVM_GETITEMCOUNT, 0, 0);
+    std::vector<HWND> windows;
+    for (const Running& program : programs)
+        windows.push_back(program.window);
+    std::string sameStyled = SameListing(list, programs[StyledFloorTurn - SwitcherTurn].list, windows);
+    std::string sameFull = SameListing(list, programs[FullFloorTurn - SwitcherTurn].list, windows);
+    for (Running& program : programs)
+        program.Stop();
 
-    Summary r = Summarize(items), styledRatio = Ratio(items, styled);
+    const std::vector<double>&own = items[SwitcherTurn], &ownPainted = painted[SwitcherTurn];
+    Summary r = Summarize(own), fullRatio = Ratio(own, items[FullFloorTurn]);
     AddRow(refreshRows, "| %s | %d | %ld | %s | %.1f | %s | %s | %s | %s | %d |\n", name.c_str(), walked,
-           static_cast<long>(listed), Format(r, 1).c_str(), 1000 * r.median / walked, Format(Summarize(walk), 1).c_str(),
-           Format(Summarize(styled), 1).c_str(), Times(Ratio(items, walk)).c_str(), Times(styledRatio).c_str(), runs);
-    AddRow(paintedRows, "| %s | %s | %s | %s | %s | %s | %s | %s |\n", name.c_str(), Format(Summarize(painted), 1).c_str(),
-           Format(Summarize(floorItems), 1).c_str(), Format(Summarize(floorPainted), 1).c_str(),
-           Times(Ratio(items, floorItems)).c_str(), Times(Ratio(painted, floorPainted)).c_str(),
-           Times(Ratio(painted, styled)).c_str(), same.c_str());
+           static_cast<long>(listed), Format(r, 1).c_str(), 1000 * r.median / walked,
+           Format(Summarize(items[BareWalkTurn]), 1).c_str(), Format(Summarize(items[StyledWalkTurn]), 1).c_str(),
+           Times(Ratio(own, items[BareWalkTurn])).c_str(), Times(Ratio(own, items[StyledWalkTurn])).c_str(), runs);
+    AddRow(paintedRows, "| %s | %s | %s | %s | %s | %s | %s | %s |\n", name.c_str(), Format(Summarize(ownPainted), 1).c_str(),
+           Format(Summarize(items[StyledFloorTurn]), 1).c_str(), Format(Summarize(painted[StyledFloorTurn]), 1).c_str(),
+           Times(Ratio(own, items[StyledFloorTurn])).c_str(), Times(Ratio(ownPainted, painted[StyledFloorTurn])).c_str(),
+           Times(Ratio(ownPainted, items[StyledWalkTurn])).c_str(), sameStyled.c_str());
+    AddRow(fullFloorRows, "| %s | %s | %s | %s | %s | %s | %s | %s |\n", name.c_str(), Format(r, 1).c_str(),
+           Format(Summarize(items[FullFloorTurn]), 1).c_str(), Times(fullRatio).c_str(),
+           Format(Summarize(ownPainted), 1).c_str(), Format(Summarize(painted[FullFloorTurn]), 1).c_str(),
+           Times(Ratio(ownPainted, painted[FullFloorTurn])).c_str(), sameFull.c_str());
     if (IsGoalDesktop(plan, RefreshGoalWindows))
-        Judge("refresh, items in, at most 1.1× the styled walk", plan, styledRatio, RefreshGoal);
+        Judge("refresh, items in, at most 1.1× the full floor's", plan, fullRatio, RefreshGoal);
 }
 
 // The two builds share the single-instance mutex and cannot run side by side: each round starts one
@@ -696,7 +712,7 @@ static void StartupOn(const Plan& plan)
 {
     std::string name = DesktopName(plan);
     Say("start-up with %s fixture windows\n", name.c_str());
-    std::vector<Subject> order = { BareFloor, TitlesFloor, StyledFloor, ControlsFloor, Switcher };
+    std::vector<Subject> order = { BareFloor, TitlesFloor, StyledFloor, ControlsFloor, FullFloor, Switcher };
     if (!baselineExe.empty())
         order.push_back(Baseline);
     order.push_back(Peer);
@@ -718,21 +734,22 @@ static void StartupOn(const Plan& plan)
             painted[subject].push_back(start.paintedMs);
         }
     }
+    // Beside the styled listing floor and the full floor; the floors below the styled one only beside it.
+    auto against = [&](Subject subject, Subject floor, const std::vector<double>(&times)[SubjectCount]) {
+        return subject == floor ? std::string("1") : subject < StyledFloor && floor == FullFloor ? std::string()
+                                                   : Times(Ratio(times[subject], times[floor]));
+    };
     for (Subject subject : order) {
-        Summary readyRatio = Ratio(ready[subject], ready[StyledFloor]);
-        Summary paintedRatio = Ratio(painted[subject], painted[StyledFloor]);
-        bool floor = subject == StyledFloor, controls = subject == ControlsFloor, below = subject < ControlsFloor;
         AddRow(startupRows, "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %d of %d |\n", Subjects[subject].name,
                name.c_str(), Format(Summarize(shown[subject]), 0).c_str(), Format(Summarize(ready[subject]), 0).c_str(),
-               Format(Summarize(painted[subject]), 0).c_str(), floor ? "1" : Times(readyRatio).c_str(),
-               floor ? "1" : Times(paintedRatio).c_str(),
-               below ? "" : controls ? "1" : Times(Ratio(ready[subject], ready[ControlsFloor])).c_str(),
-               below ? "" : controls ? "1" : Times(Ratio(painted[subject], painted[ControlsFloor])).c_str(),
-               static_cast<int>(Valid(painted[subject]).size()), runs);
+               Format(Summarize(painted[subject]), 0).c_str(), against(subject, StyledFloor, ready).c_str(),
+               against(subject, StyledFloor, painted).c_str(), against(subject, FullFloor, ready).c_str(),
+               against(subject, FullFloor, painted).c_str(), static_cast<int>(Valid(painted[subject]).size()), runs);
         if (subject != Switcher || !IsGoalDesktop(plan, StartupGoalWindows))
             continue;
-        Judge("start-up, ready, at most 1.05× the styled listing floor", plan, readyRatio, StartupGoal);
-        Judge("start-up, painted, at most 1.05× the styled listing floor", plan, paintedRatio, StartupGoal);
+        Judge("start-up, ready, at most 1.05× the full floor", plan, Ratio(ready[Switcher], ready[FullFloor]), StartupGoal);
+        Judge("start-up, painted, at most 1.05× the full floor", plan, Ratio(painted[Switcher], painted[FullFloor]),
+              StartupGoal);
         Summary peer = Summarize(ready[Peer]), own = Summarize(ready[Switcher]);
         std::string measured = std::to_string(static_cast<int>(own.median)) + " ms against " +
                                (peer.empty ? "never ready" : std::to_string(static_cast<int>(peer.median)) + " ms");
@@ -771,7 +788,7 @@ static void FootprintOn(const Plan& plan)
                              done == FootprintRefreshes && growth <= 0 });
     }
     switcher.Stop();
-    for (Subject floor : { StyledFloor, BareFloor }) {
+    for (Subject floor : { FullFloor, StyledFloor, BareFloor }) {
         Running running;
         if (running.Start(floor)) {
             Memory started = MemoryOf(running.process);
@@ -920,9 +937,20 @@ static void PrintReport()
                 "|---|---:|---:|---:|---:|---:|---:|---|\n%s\n"
                 "Painted: after the answer, the list has nothing left to paint and has then answered a message, so its "
                 "paint has ended. The styled listing floor runs beside brindelle.exe and is refreshed in the same rounds; "
-                "the last column compares the two lists item by item (text and handle), leaving out each one's entry "
-                "for the other's window.\n\n",
+                "the last column compares the two lists item by item (text and handle), leaving out the entries for the "
+                "benchmark's own windows.\n\n",
                 paintedRows.c_str());
+    std::printf("## Refresh: beside the full floor's refresh\n\n"
+                "| Fixture windows | Items in, ms | Full floor's items in, ms | Items in ÷ full floor's | Painted, ms "
+                "| Full floor's painted, ms | Painted ÷ full floor's | Full floor lists as brindelle |\n"
+                "|---|---:|---:|---:|---:|---:|---:|---|\n%s\n"
+                "The full floor does all that a correct refresh must, in brindelle's whole window: one EnumWindows; each "
+                "window's style, extended style and UTF-16 title; the cloak of each visible window; a second "
+                "EnumWindows after the reads, so that a window made a child meanwhile is not listed; the default filter "
+                "and labels; only the windows of both snapshots listed, repainting held. It runs beside brindelle.exe "
+                "and the styled listing floor and is refreshed in the same rounds; each ratio pairs the refreshes of "
+                "one round.\n\n",
+                fullFloorRows.c_str());
     if (!baselineExe.empty())
         std::printf("## Refresh: this exe against the baseline exe\n\n"
                     "| Fixture windows | Listed | Listed, baseline | Items in, ms | Items in, ms, baseline "
@@ -932,7 +960,7 @@ static void PrintReport()
                     baselineRefreshRows.c_str(), switcherExe.c_str(), baselineExe.c_str());
     std::printf("## Start-up: from CreateProcess to the window shown, its list ready and painted\n\n"
                 "| Program | Fixture windows | Shown, ms | Ready, ms | Painted, ms | Ready ÷ styled floor's "
-                "| Painted ÷ styled floor's | Ready ÷ five-control floor's | Painted ÷ five-control floor's | Runs |\n"
+                "| Painted ÷ styled floor's | Ready ÷ full floor's | Painted ÷ full floor's | Runs |\n"
                 "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|\n%s\n"
                 "Ready: the bare floor's list-view answers; the other floors' and brindelle's lists hold items with "
                 "item 0 selected; the peer's Applications list holds items. Painted: then the list has nothing left to "
@@ -941,7 +969,9 @@ static void PrintReport()
                 "labels with their state words, each item's handle, item 0 selected, repainting held while it fills "
                 "(beside hidden windows a program needs less: the extended style only where the style can pass). The "
                 "five-control floor adds what brindelle's window must hold besides: the rich-edit text page, its "
-                "library loaded first and the page hidden, and the three buttons. The bare and titles floors are below "
+                "library loaded first and the page hidden, and the three buttons. The full floor is the five-control "
+                "floor doing all that a correct refresh must (see the refresh beside it above), its two libraries (rich "
+                "edit, dwmapi) loaded from the system directory. The bare and titles floors are below "
                 "what any correct program can do: the one lists nothing, the other every title unfiltered. Ratios pair "
                 "the runs of one round.\n\n",
                 startupRows.c_str());

@@ -10,16 +10,24 @@
 //                                   and titled other than this window; labels trimmed of spaces and
 //                                   followed by the state word; each item carries its window's handle;
 //                                   item 0 selected and focused
+//   bench_floor full                the whole of what the switcher's refresh must do, in its whole window
+//                                   (as `controls`, the rich-edit library from the system directory): one
+//                                   EnumWindows; each window's style, extended style and UTF-16 title; the
+//                                   cloak of each visible window (dwmapi.dll from the system directory); a
+//                                   second EnumWindows after the reads; listed as `styled`, but only the
+//                                   windows of both snapshots, so that none made a child meanwhile is listed
 // The walk: the GetWindow chain from FindWindowA with titles by GetWindowTextA, or with `snapshot` one
-// EnumWindows with titles by GetWindowTextW. Items go in as the walk meets them, repainting held.
+// EnumWindows with titles by GetWindowTextW. Items go in as the walk meets them (`full`: after the second
+// snapshot), repainting held.
 // With `controls` the window also holds the switcher's four other controls, created after the list as it
 // creates them: the rich-edit text page (its library loaded first, the page then hidden and disabled, as
 // on the list page) and three push buttons.
 #include <windows.h>
 #include <commctrl.h>
 #include <richedit.h>
+#include <stdlib.h>
 
-enum Listing { ListNothing, ListTitles, ListStyled };
+enum Listing { ListNothing, ListTitles, ListStyled, ListFull };
 static Listing listing;
 static bool snapshot, allControls;
 static HWND list;
@@ -65,19 +73,26 @@ static void Append(Char* to, const Char* from)
     *to = 0;
 }
 
-template <typename Char>
-static void ListWindow(HWND window, const Char* ownTitle, const Char* maximized, const Char* minimized)
+// The cloak, asked as the switcher asks it: DWMWA_CLOAKED (14) through dwmapi.dll, loaded by `full`.
+using DwmGetWindowAttributeCall = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+static DwmGetWindowAttributeCall getWindowAttribute;
+
+static bool Cloaked(HWND window)
 {
-    Char title[256 + 16];   // a title of at most 255 characters, then the state word
-    if (listing == ListTitles) {
-        if (ReadTitle(window, title, 256) > 0)
-            Insert(title, window);
-        return;
-    }
+    DWORD cloaked = 0;
+    return getWindowAttribute && getWindowAttribute(window, 14, &cloaked, sizeof cloaked) == S_OK && cloaked;
+}
+
+// The window's label in title (256 + 16 units: a title of at most 255, then the state word) when the
+// default filter lets it through, or null.
+template <typename Char>
+static Char* Label(HWND window, Char* title, const Char* ownTitle, const Char* maximized, const Char* minimized)
+{
     LONG style = GetWindowLongA(window, GWL_STYLE), exStyle = GetWindowLongA(window, GWL_EXSTYLE);
     int length = ReadTitle(window, title, 256);
-    if (!(style & WS_VISIBLE) || (exStyle & WS_EX_TOOLWINDOW) || length <= 0 || Same<Char>(title, ownTitle))
-        return;
+    if (!(style & WS_VISIBLE) || (listing == ListFull && Cloaked(window)) || (exStyle & WS_EX_TOOLWINDOW) ||
+        length <= 0 || Same<Char>(title, ownTitle))
+        return nullptr;
     int first = 0;
     while (first < length && title[first] == ' ')
         first++;
@@ -88,7 +103,20 @@ static void ListWindow(HWND window, const Char* ownTitle, const Char* maximized,
         Append(title + length, maximized);
     else if (style & WS_MINIMIZE)
         Append(title + length, minimized);
-    Insert(title + first, window);
+    return title + first;
+}
+
+template <typename Char>
+static void ListWindow(HWND window, const Char* ownTitle, const Char* maximized, const Char* minimized)
+{
+    Char title[256 + 16];
+    if (listing == ListTitles) {
+        if (ReadTitle(window, title, 256) > 0)
+            Insert(title, window);
+        return;
+    }
+    if (Char* label = Label(window, title, ownTitle, maximized, minimized))
+        Insert(label, window);
 }
 
 static void ListOne(HWND window)
@@ -105,6 +133,72 @@ static BOOL CALLBACK ListEnumerated(HWND window, LPARAM)
     return TRUE;
 }
 
+// ---- full: two snapshots ----
+
+struct Snapshot {
+    HWND* windows;
+    int count, size;
+};
+
+static void* Grown(void* block, int bytes)
+{
+    return block ? HeapReAlloc(GetProcessHeap(), 0, block, bytes) : HeapAlloc(GetProcessHeap(), 0, bytes);
+}
+
+static BOOL CALLBACK AddToSnapshot(HWND window, LPARAM data)
+{
+    Snapshot* snapshot = reinterpret_cast<Snapshot*>(data);
+    if (snapshot->count == snapshot->size) {
+        snapshot->size = snapshot->size ? 2 * snapshot->size : 1024;
+        snapshot->windows = static_cast<HWND*>(Grown(snapshot->windows, snapshot->size * sizeof(HWND)));
+    }
+    snapshot->windows[snapshot->count++] = window;
+    return TRUE;
+}
+
+static Snapshot TakeSnapshot()
+{
+    Snapshot snapshot = {};
+    EnumWindows(AddToSnapshot, reinterpret_cast<LPARAM>(&snapshot));
+    return snapshot;
+}
+
+static int ByHandle(const void* a, const void* b)
+{
+    uintptr_t x = reinterpret_cast<uintptr_t>(*static_cast<const HWND*>(a));
+    uintptr_t y = reinterpret_cast<uintptr_t>(*static_cast<const HWND*>(b));
+    return x < y ? -1 : x > y;
+}
+
+struct Candidate {
+    HWND window;
+    wchar_t* label;   // within title
+    wchar_t title[256 + 16];
+};
+
+// The windows of the first snapshot that pass, read in its order, and then listed only when the second
+// snapshot, taken after the reads, still holds them.
+static void ListBothSnapshots()
+{
+    Snapshot first = TakeSnapshot();
+    Candidate* candidates = static_cast<Candidate*>(Grown(nullptr, (first.count + 1) * sizeof(Candidate)));
+    int passed = 0;
+    for (int i = 0; i < first.count; i++) {
+        Candidate& candidate = candidates[passed];
+        candidate.window = first.windows[i];
+        candidate.label = Label<wchar_t>(candidate.window, candidate.title, OwnTitleW, MaximizedW, MinimizedW);
+        passed += candidate.label != nullptr;
+    }
+    Snapshot second = TakeSnapshot();
+    qsort(second.windows, second.count, sizeof(HWND), ByHandle);
+    for (int i = 0; i < passed; i++)
+        if (bsearch(&candidates[i].window, second.windows, second.count, sizeof(HWND), ByHandle))
+            Insert(candidates[i].label, candidates[i].window);
+    HeapFree(GetProcessHeap(), 0, candidates);
+    HeapFree(GetProcessHeap(), 0, first.windows);
+    HeapFree(GetProcessHeap(), 0, second.windows);
+}
+
 // Repainting comes back while the list is marked hidden, so that the list-view does not draw its scroll
 // bar at once (about 20 ms under Wine); the list is then shown and invalidated whole, and paints once.
 static void List()
@@ -114,7 +208,9 @@ static void List()
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     items = 0;
-    if (snapshot)
+    if (listing == ListFull)
+        ListBothSnapshots();
+    else if (snapshot)
         EnumWindows(ListEnumerated, 0);
     else
         for (HWND window = FindWindowA(nullptr, nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
@@ -166,6 +262,18 @@ static HWND Child(HWND parent, int id, const char* className, DWORD exStyle, DWO
 
 static bool Is(const char* a, const char* b) { return Same<char>(a, b); }
 
+// By full path, as the switcher loads its libraries.
+static HMODULE LoadFromSystemDirectory(const char* name)
+{
+    char path[MAX_PATH];
+    UINT length = GetSystemDirectoryA(path, MAX_PATH - 20);
+    if (!length || length >= MAX_PATH - 20)
+        return nullptr;
+    path[length] = '\\';
+    Append(path + length + 1, name);
+    return LoadLibraryA(path);
+}
+
 int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; i++) {
@@ -177,11 +285,20 @@ int main(int argc, char** argv)
             snapshot = true;
         else if (Is(argv[i], "controls"))
             allControls = true;
+        else if (Is(argv[i], "full"))
+            listing = ListFull, snapshot = allControls = true;
     }
-    INITCOMMONCONTROLSEX classes = { sizeof classes, ICC_LISTVIEW_CLASSES };
+    bool full = listing == ListFull;
+    INITCOMMONCONTROLSEX classes = { sizeof classes, ICC_LISTVIEW_CLASSES | (full ? ICC_STANDARD_CLASSES : 0u) };
     InitCommonControlsEx(&classes);
-    if (allControls)
+    if (full) {
+        LoadFromSystemDirectory("riched20.dll");
+        if (HMODULE dwmapi = LoadFromSystemDirectory("dwmapi.dll"))
+            getWindowAttribute = reinterpret_cast<DwmGetWindowAttributeCall>(
+                reinterpret_cast<void*>(GetProcAddress(dwmapi, "DwmGetWindowAttribute")));
+    } else if (allControls) {
         LoadLibraryA("RICHED20.DLL");
+    }
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA windowClass = {};
     windowClass.style = CS_DBLCLKS;

@@ -9,9 +9,10 @@
 # brindelle.exe (say the one before a change; absolute, or from the work tree), whose refresh and start-up
 # are then timed against this one's; BENCH_WALK=chain, the floors and the timed walks take the windows by
 # the GetWindow chain with titles by GetWindowTextA, as builds before the EnumWindows snapshot did (default:
-# snapshot, one EnumWindows with titles by GetWindowTextW, as the exe walks); BENCH_ONLY, one benchmark
-# alone: refresh, startup, typing or footprint (say `BENCH_ONLY=refresh` to pair two builds' refreshes);
-# BENCH_EXE, another build to time in this tree's place (with BENCH_BASELINE, two older builds paired).
+# snapshot, one EnumWindows with titles by GetWindowTextW; the full floor always takes its two EnumWindows
+# snapshots); BENCH_ONLY, one benchmark alone: refresh, startup, typing or footprint (say
+# `BENCH_ONLY=refresh` to pair two builds' refreshes); BENCH_EXE, another build to time in this tree's
+# place (with BENCH_BASELINE, two older builds paired).
 # Progress goes to stderr.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,7 +22,7 @@ mode=
 case "${1:-}" in
   "") ;;
   quick|--quick) mode=quick ;;
-  -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "usage: scripts/bench.sh [quick]" >&2; exit 2 ;;
 esac
 

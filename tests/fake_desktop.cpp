@@ -111,6 +111,7 @@ void OpenMainWindow()
 
 std::vector<WindowHandle> WmTopLevelWindows()
 {
+    Desktop.snapshots++;
     std::vector<WindowHandle> windows;
     for (const auto& w : Desktop.windows)
         if (!w.child)

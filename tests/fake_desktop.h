@@ -45,6 +45,7 @@ struct FakeDesktop {
     std::vector<FakeWindow> windows;                  // Z order, topmost first
     std::vector<std::string> requests;                // "show H N", "foreground H", "close H", "command H N", in call order
     std::function<void(WindowHandle)> onTitleRead;    // runs inside a walk, to change the desktop under it
+    int snapshots = 0;                                // WmTopLevelWindows calls
     int childQueries = 0;                             // WmIsChildWindow calls
     int titleReads = 0;                               // WmWindowText calls
     std::map<int, int> longReads;                     // WmWindowLong calls by index

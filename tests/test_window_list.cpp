@@ -259,7 +259,8 @@ TEST_F(WindowListTest, AWindowMovedDuringTheWalkIsListedOnceWithItsFirstLabel)
 }
 
 // What happens to the desktop while the walk reads a window, and what the list then holds: every
-// window that is still there and top-level, in the order of the walk's snapshot.
+// window of the walk's snapshot that is still there and still top-level once all have been read, in the
+// order of that snapshot.
 struct ChangeDuringWalkCase {
     const char* name;
     StyleFilterRecord filter;
@@ -290,6 +291,14 @@ const ChangeDuringWalkCase ChangeDuringWalkCases[] = {
       { "top", "next", "bottom" } },
     { "NextWindowMadeAChild",      { 0, 0, 0, 0 },               [] { Desktop.windows[2].child = true; },
       { "top", "changing", "bottom" } },
+    // "top" was read and passed before it became a child: only the second snapshot can tell.
+    { "WindowReadBeforeMadeAChild", { Visible, 0, 0, ToolWindow }, [] { Desktop.windows[0].child = true; },
+      { "changing", "next", "bottom" } },
+    { "WindowReadBeforeMadeAChildNoFilter", { 0, 0, 0, 0 },      [] { Desktop.windows[0].child = true; },
+      { "changing", "next", "bottom" } },
+    // In the second snapshot but never read: not listed before the next refresh.
+    { "WindowOpened",              { Visible, 0, 0, ToolWindow }, [] { AddWindow("opened"); },
+      { "top", "changing", "next", "bottom" } },
 };
 
 TEST_P(ChangeDuringWalkTest, ListsEveryWindowStillTopLevel)
@@ -313,17 +322,20 @@ TEST_P(ChangeDuringWalkTest, ListsEveryWindowStillTopLevel)
 INSTANTIATE_TEST_SUITE_P(Changes, ChangeDuringWalkTest, ::testing::ValuesIn(ChangeDuringWalkCases),
                          [](const ::testing::TestParamInfo<ChangeDuringWalkCase>& info) { return std::string(info.param.name); });
 
-// Whether a window has become a child is asked only of the windows about to be listed.
-TEST_F(WindowListTest, OnlyWindowsAboutToBeListedAreAskedWhetherTheyAreChildren)
+// Whether a window is still top-level is told by a second snapshot, not asked of each window: two calls
+// whatever the number of windows.
+TEST_F(WindowListTest, TheWalkTakesTwoSnapshotsAndAsksNoWindowWhetherItIsAChild)
 {
-    AddWindow("hidden", 0);
-    AddWindow("tool", Visible, ToolWindow);
-    AddWindow("");
-    AddWindow("listed");
-    AddWindow("also listed");
-    RefreshWindowList();
-    EXPECT_EQ((std::vector<std::string>{ "listed", "also listed" }), ListTexts());
-    EXPECT_EQ(2, Desktop.childQueries);
+    for (int windows : { 0, 1, 300 }) {
+        ResetDesktop();
+        OpenMainWindow();
+        for (int i = 0; i < windows; i++)
+            AddWindow("w" + std::to_string(i));
+        RefreshWindowList();
+        EXPECT_EQ(static_cast<size_t>(windows), Desktop.items.size()) << windows << " windows";
+        EXPECT_EQ(2, Desktop.snapshots) << windows << " windows";
+        EXPECT_EQ(0, Desktop.childQueries) << windows << " windows";
+    }
 }
 
 TEST_F(WindowListTest, ShownAndHiddenMasksTestAnyOfTheirBits)

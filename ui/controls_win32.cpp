@@ -120,7 +120,7 @@ static LRESULT OnMainActivate(HWND window, WPARAM wParam, LPARAM lParam)
     return Report(EventActivate, 0);
 }
 
-static LRESULT OnMainNotify(HWND window, WPARAM wParam, LPARAM lParam);   // with the listed windows' icons
+static LRESULT OnMainNotify(HWND window, WPARAM wParam, LPARAM lParam);   // the list's rebuild and icons
 static LRESULT OnIconTimer();
 
 static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -212,11 +212,22 @@ void UiHideMainWindow()
 
 // ---- controls ----
 
+// A control's window procedure is replaced by one of ours that hands every other message on to the one
+// it had, kept beside it: the common controls' subclassing would look its data up in a window property
+// for each message, a round trip to the window manager under Wine, and the list takes one message for
+// every item a refresh inserts.
+static WNDPROC ReplaceWindowProc(HWND window, WNDPROC procedure)
+{
+    return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
 // With visual styles on, the text page gets a one-pixel border in the theme's edit colour instead of
 // the sunken client edge.
+static WNDPROC richEditProc;
+
 static LRESULT OnBorderCalcSize(HWND window, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT result = DefSubclassProc(window, WM_NCCALCSIZE, wParam, lParam);
+    LRESULT result = CallWindowProcW(richEditProc, window, WM_NCCALCSIZE, wParam, lParam);
     RECT* client = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
     InflateRect(client, -1, -1);
     return result;
@@ -224,7 +235,7 @@ static LRESULT OnBorderCalcSize(HWND window, WPARAM wParam, LPARAM lParam)
 
 static LRESULT OnBorderPaint(HWND window, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT result = DefSubclassProc(window, WM_NCPAINT, wParam, lParam);
+    LRESULT result = CallWindowProcW(richEditProc, window, WM_NCPAINT, wParam, lParam);
     COLORREF color = GetSysColor(COLOR_WINDOWFRAME);
     if (HTHEME edit = theme.openThemeData(window, L"EDIT")) {
         theme.getThemeColor(edit, EP_EDITTEXT, ETS_NORMAL, TMT_BORDERCOLOR, &color);
@@ -241,13 +252,13 @@ static LRESULT OnBorderPaint(HWND window, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-static LRESULT CALLBACK ThemedBorderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+static LRESULT CALLBACK ThemedBorderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_NCCALCSIZE: return OnBorderCalcSize(window, wParam, lParam);
     case WM_NCPAINT:    return OnBorderPaint(window, wParam, lParam);
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return CallWindowProcW(richEditProc, window, message, wParam, lParam);
 }
 
 // The column stops a few pixels short of the list's edge, and the header fills the area past it: Wine's
@@ -276,6 +287,8 @@ static bool DrawHeadingEnd(HWND header, HDC dc, const RECT& end)
 }
 
 // The header paints into a device context it is given, as common controls do.
+static WNDPROC headingProc;
+
 static LRESULT OnHeadingPaint(HWND header, WPARAM wParam)
 {
     PAINTSTRUCT paint = {};
@@ -284,19 +297,19 @@ static LRESULT OnHeadingPaint(HWND header, WPARAM wParam)
     int saved = SaveDC(dc);
     if (DrawHeadingEnd(header, dc, end))
         ExcludeClipRect(dc, end.left, end.top, end.right, end.bottom);
-    DefSubclassProc(header, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    CallWindowProcW(headingProc, header, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
     RestoreDC(dc, saved);
     if (!wParam)
         EndPaint(header, &paint);
     return 0;
 }
 
-static LRESULT CALLBACK HeadingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+static LRESULT CALLBACK HeadingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: return OnHeadingPaint(window, wParam);
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return CallWindowProcW(headingProc, window, message, wParam, lParam);
 }
 
 static const DWORD ButtonStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
@@ -350,19 +363,21 @@ static LRESULT OnListCodePoint(WPARAM codePoint)
     return FALSE;
 }
 
-static LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+static WNDPROC listViewProc;
+
+static LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CHAR:     return OnListCharacter(wParam);
     case WM_IME_CHAR: return OnListCharacter(wParam);
     case WM_UNICHAR:  return OnListCodePoint(wParam);
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return CallWindowProcW(listViewProc, window, message, wParam, lParam);
 }
 
 static void SetUpList(HWND list, const std::string& heading)
 {
-    SetWindowSubclass(list, ListProc, 1, 0);
+    listViewProc = ReplaceWindowProc(list, ListProc);
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_DOUBLEBUFFER);
     LVCOLUMNA column = {};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
@@ -371,7 +386,7 @@ static void SetUpList(HWND list, const std::string& heading)
     column.pszText = const_cast<char*>(heading.c_str());
     SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
     if (theme.openThemeData)
-        SetWindowSubclass(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), HeadingProc, 1, 0);
+        headingProc = ReplaceWindowProc(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), HeadingProc);
     SetUpListImages(list);
 }
 
@@ -379,7 +394,7 @@ static void SetUpTextPage(HWND page, bool themed)
 {
     SendMessageA(page, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
     if (themed) {
-        SetWindowSubclass(page, ThemedBorderProc, 1, 0);
+        richEditProc = ReplaceWindowProc(page, ThemedBorderProc);
         SetWindowPos(page, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     }
 }
@@ -437,11 +452,14 @@ int UiFocusedControl()
 
 // Repainting is held while the list is rebuilt: an insertion that repaints costs far more than one that
 // does not.
-static bool listVisibleBeforeRebuild;   // false while the text page hides it
+static bool listVisibleBeforeRebuild;    // false while the text page hides it
+static bool listScrolledBeforeRebuild;   // it had a scroll bar
 
 void UiListBeginRebuild()
 {
-    listVisibleBeforeRebuild = GetWindowLongA(List(), GWL_STYLE) & WS_VISIBLE;
+    LONG style = GetWindowLongA(List(), GWL_STYLE);
+    listVisibleBeforeRebuild = style & WS_VISIBLE;
+    listScrolledBeforeRebuild = style & (WS_VSCROLL | WS_HSCROLL);
     SendMessageA(List(), WM_SETREDRAW, FALSE, 0);
     SendMessageA(List(), LVM_DELETEALLITEMS, 0, 0);
 }
@@ -464,14 +482,21 @@ void UiListAddItem(int index, const std::u16string& text, uint32_t data, int ima
 
 // Given its repainting back, the list-view updates its scroll bar and draws it at once (about 20 ms
 // under Wine). Marked hidden meanwhile it draws nothing; then it gets back the visibility it had, which
-// giving repainting back may have changed, and a shown list is repainted whole.
+// giving repainting back may have changed, and a shown list is repainted whole. Marking it hidden and
+// shown again costs some twenty round trips to the window manager under Wine, so a shown list that had
+// no scroll bar and gets none, its items all on one page, is given its repainting back as it is.
 void UiListEndRebuild()
 {
-    DefWindowProcA(List(), WM_SETREDRAW, FALSE, 0);
-    SendMessageA(List(), WM_SETREDRAW, TRUE, 0);
-    DefWindowProcA(List(), WM_SETREDRAW, listVisibleBeforeRebuild, 0);
+    HWND list = List();
+    bool scrollBar = listScrolledBeforeRebuild || UiListCount() > SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0);
+    bool markedHidden = scrollBar || !listVisibleBeforeRebuild;
+    if (markedHidden)
+        DefWindowProcA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    if (markedHidden)
+        DefWindowProcA(list, WM_SETREDRAW, listVisibleBeforeRebuild, 0);
     if (listVisibleBeforeRebuild)
-        RedrawWindow(List(), nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+        RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
 }
 
 static void SetItemState(int index, UINT state)
@@ -738,11 +763,15 @@ static LRESULT OnListCustomDraw(const NMCUSTOMDRAW& draw)
     return CDRF_DODEFAULT;
 }
 
+// Asked before it removes all its items, the list is told not to report each one: a rebuild of
+// thousands of items then spares as many notifications.
 static LRESULT OnMainNotify(HWND window, WPARAM wParam, LPARAM lParam)
 {
     const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
     if (header.hwndFrom == List() && header.code == NM_CUSTOMDRAW)
         return OnListCustomDraw(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
+    if (header.hwndFrom == List() && header.code == LVN_DELETEALLITEMS)
+        return TRUE;
     return DefWindowProcA(window, WM_NOTIFY, wParam, lParam);
 }
 

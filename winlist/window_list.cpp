@@ -123,6 +123,17 @@ static std::u16string ReadTitle(WindowHandle window, char16_t (&buffer)[257])
     return title;
 }
 
+// A second snapshot, taken once every window has been read, holds the windows that are top-level still:
+// one made a child of another window meanwhile is in the first and not in it. One call, where asking
+// each window would be a round trip to the window manager for every window listed.
+static void LeaveOutWindowsNoLongerTopLevel(std::vector<WindowEntry>& entries)
+{
+    std::vector<WindowHandle> topLevel = WmTopLevelWindows();
+    std::sort(topLevel.begin(), topLevel.end());
+    auto gone = [&](const WindowEntry& entry) { return !std::binary_search(topLevel.begin(), topLevel.end(), entry.handle); };
+    entries.erase(std::remove_if(entries.begin(), entries.end(), gone), entries.end());
+}
+
 // Until its icon is found again, each window shows the image its icon had in the last walk, so that a
 // refresh shows no default icons meanwhile; a new window shows the default. The Z order mostly stays as
 // it was: each search begins where the last one ended.
@@ -164,8 +175,7 @@ static void FindIconsOfWalk()
 }
 
 // The walk goes over one snapshot of the Z order, which holds each window once: a window destroyed
-// before its turn reads as untitled and styleless and is left out, and the rest are all met. A window
-// made a child since the snapshot is not listed; that is asked only of windows about to be listed.
+// before its turn reads as untitled and styleless and is left out, and the rest are all met.
 void RefreshWindowList()
 {
     UiStopFindingIcons();
@@ -177,9 +187,10 @@ void RefreshWindowList()
         std::u16string title = ReadTitle(window, buffer);
         if (IsProgramManager(title))
             AppState.programManagerWindow = window;
-        if (PassesFilter(window, style, title, texts) && !WmIsChildWindow(window))
+        if (PassesFilter(window, style, title, texts))
             entries.push_back({ window, Label(title, style, texts), {} });
     }
+    LeaveOutWindowsNoLongerTopLevel(entries);
     KeepKnownImages(entries);
     walked.swap(entries);
     ShowMatchingWindows();

@@ -35,8 +35,9 @@ constexpr uint32_t StyleVisible = 0x10000000;
 constexpr uint32_t StyleMinimize = 0x20000000;
 constexpr uint32_t ExStyleToolWindow = 0x00000080;
 
-// EnumWindows: every top-level window, topmost first, taken at once, so that a window destroyed, moved or
-// made a child meanwhile cannot cut the walk short or lead it among another window's children.
+// Every top-level window of the desktop, topmost first, taken at once (EnumDesktopWindows), so that a window
+// destroyed, moved or made a child meanwhile cannot cut the walk short or lead it among another window's
+// children. A handle in it may name no window any more by the time it is read.
 std::vector<WindowHandle> WmTopLevelWindows();
 // The window now has a parent other than the desktop: another program made it a child after it was
 // listed. False for a top-level window, and for a handle that names no window any more.

@@ -23,10 +23,14 @@ static BOOL CALLBACK AddTopLevelWindow(HWND window, LPARAM windows)
     return TRUE;
 }
 
+// The thread's own desktop holds the windows that EnumWindows hands over, and EnumDesktopWindows hands
+// them over in one call. Wine's EnumWindows also asks whether each window still exists before handing it
+// over, a round trip to the window manager per window, which the walk does not need.
 std::vector<WindowHandle> WmTopLevelWindows()
 {
+    static HDESK desktop = GetThreadDesktop(GetCurrentThreadId());
     std::vector<WindowHandle> windows;
-    EnumWindows(AddTopLevelWindow, reinterpret_cast<LPARAM>(&windows));
+    EnumDesktopWindows(desktop, AddTopLevelWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
 }
 

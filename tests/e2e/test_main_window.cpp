@@ -154,6 +154,16 @@ TEST(MainWindow, FiveControlsWithTheirClassesStylesPlacesAndTexts)
         DWORD exStyle = row.id == ListId ? WS_EX_CLIENTEDGE : row.id == TextPageId ? textPageExStyle : 0;
         EXPECT_EQ(Hex(ExStyleOf(control)), Hex(exStyle));
         EXPECT_EQ(RectText(RectInParent(control)), RectText(row.rect));
+        if (row.id == TextPageId && IsThemeActive()) {
+            // The themed border takes one pixel on each side, and the scroll bars what they take.
+            RECT client, frame = RectInParent(control);
+            GetClientRect(control, &client);
+            DWORD style = StyleOf(control);
+            int bars[2] = { style & WS_VSCROLL ? GetSystemMetrics(SM_CXVSCROLL) : 0,
+                            style & WS_HSCROLL ? GetSystemMetrics(SM_CYHSCROLL) : 0 };
+            EXPECT_EQ(client.right, frame.right - frame.left - 2 - bars[0]) << "the text page's client width";
+            EXPECT_EQ(client.bottom, frame.bottom - frame.top - 2 - bars[1]) << "the text page's client height";
+        }
         EXPECT_EQ(WindowText(control), row.text);
         if (*row.text) {
             EXPECT_TRUE(CaptionFits(control));

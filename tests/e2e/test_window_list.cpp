@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 
@@ -184,6 +185,156 @@ TEST(WindowList, AProgramTitledBeyondWhatIsReadDoesNotListItself)
     std::vector<ListItem> items = ListItems(Control(program, ListId));
     EXPECT_EQ(IndexOf(items, program.main), -1) << "the program lists itself: " << Labels(items);
 }
+
+static BOOL CALLBACK AddTopLevelWindow(HWND window, LPARAM windows)
+{
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+}
+
+// Every titled top-level window that EnumWindows hands over, but this one.
+static std::set<uint32_t> TitledTopLevelWindowsBut(HWND own)
+{
+    std::vector<HWND> windows;
+    EnumWindows(AddTopLevelWindow, reinterpret_cast<LPARAM>(&windows));
+    std::set<uint32_t> titled;
+    wchar_t title[2];
+    for (HWND window : windows)
+        if (window != own && GetWindowTextW(window, title, 2) > 0)
+            titled.insert(HandleOf(window));
+    return titled;
+}
+
+static std::string Handles(const std::set<uint32_t>& handles)
+{
+    std::string text;
+    for (uint32_t handle : handles) {
+        char title[64] = "";
+        GetWindowTextA(reinterpret_cast<HWND>(static_cast<uintptr_t>(handle)), title, sizeof title);
+        text += Hex(handle) + " [" + title + "] ";
+    }
+    return text;
+}
+
+// With no condition set, the list holds what EnumWindows hands over: every titled top-level window of
+// the desktop, hidden ones included, but the program's own, and no other (no message-only window).
+TEST(WindowList, WithNoConditionItHoldsEveryTitledTopLevelWindowOfTheDesktop)
+{
+    Fixture shown, hidden;
+    ASSERT_TRUE(OpenFixture(shown, { "Fixture shown" }));
+    FixtureOptions options;
+    options.title = "Fixture hidden";
+    options.show = SW_HIDE;
+    ASSERT_TRUE(OpenFixture(hidden, options));
+    Program program;
+    ASSERT_TRUE(LaunchReady(program, FilterParameters("0;0;0;0")));
+    HWND list = Control(program, ListId);
+    // Windows come and go around a refresh (Wine's own helpers): compared again until both agree.
+    std::set<uint32_t> listed, expected;
+    bool same = WaitUntil([&] {
+        DWORD_PTR ignored;
+        if (!SendMessageTimeoutA(program.main, WM_COMMAND, RefreshCommand, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs, &ignored))
+            return false;
+        listed.clear();
+        for (const ListItem& item : ListItems(list))
+            listed.insert(item.data);
+        expected = TitledTopLevelWindowsBut(program.main);
+        return listed == expected;
+    });
+    std::set<uint32_t> extra, missing;
+    std::set_difference(listed.begin(), listed.end(), expected.begin(), expected.end(), std::inserter(extra, extra.end()));
+    std::set_difference(expected.begin(), expected.end(), listed.begin(), listed.end(), std::inserter(missing, missing.end()));
+    EXPECT_TRUE(same) << "listed, not handed over by EnumWindows: " << Handles(extra) << "; missing: " << Handles(missing);
+    EXPECT_EQ(listed.count(HandleOf(shown.window)), 1u);
+    EXPECT_EQ(listed.count(HandleOf(hidden.window)), 1u);
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(program));
+}
+
+// ---- the list on the screen ----
+
+// The pixels of a rectangle of the screen, as the desktop shows them.
+static std::vector<uint32_t> ScreenPixels(const RECT& rect)
+{
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader = { sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<uint32_t> pixels;
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        if (BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY))
+            pixels.assign(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + width * height);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// Nothing of the list is left to paint, and its thread has answered a message after that paint.
+static bool ListPainted(HWND list)
+{
+    RECT update;
+    DWORD_PTR ignored;
+    return WaitUntil([&] { return !GetUpdateRect(list, &update, FALSE); }) &&
+           SendMessageTimeoutA(list, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs, &ignored);
+}
+
+struct RepaintCase {
+    const char* name;
+    int others;   // fixtures opened besides the retitled one: more than a page's worth gives a scroll bar
+};
+
+static const RepaintCase RepaintCases[] = {
+    /* name                 others */
+    { "ItemsOnOnePage",     0 },
+    { "ItemsBeyondAPage",   30 },
+};
+
+static void PrintTo(const RepaintCase& row, std::ostream* out) { *out << row.name; }
+
+class Repainted : public testing::TestWithParam<RepaintCase> {};
+
+// A refresh paints the rebuilt list on the screen: the row of a window whose title changed shows the
+// new title, whether the list has a scroll bar or not.
+TEST_P(Repainted, ARefreshShowsTheNewTitleOnTheScreen)
+{
+    const RepaintCase& row = GetParam();
+    std::vector<std::unique_ptr<Fixture>> others;
+    for (int i = 0; i < row.others; i++) {
+        others.push_back(std::make_unique<Fixture>());
+        ASSERT_TRUE(OpenFixture(*others.back(), { "Other fixture " + std::to_string(i) }));
+    }
+    Fixture retitled;
+    ASSERT_TRUE(OpenFixture(retitled, { "iiii" }));
+    Program program;
+    ASSERT_TRUE(LaunchReady(program));
+    HWND list = Control(program, ListId);
+    int index = IndexOf(ListItems(list), retitled.window);
+    ASSERT_EQ(index, 0) << "the fixture opened last is topmost after the program: " << Labels(ListItems(list));
+    EXPECT_EQ((GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL) != 0, row.others > 0) << "the list's scroll bar";
+    RECT rect;
+    ASSERT_TRUE(ItemRectOnScreen(list, index, rect));
+    ASSERT_TRUE(ListPainted(list));
+    std::vector<uint32_t> before = ScreenPixels(rect);
+    ASSERT_FALSE(before.empty()) << "the screen cannot be read";
+
+    SetWindowTextA(retitled.window, "WWWWWWWWWWWWWWWWWWWW");
+    DWORD_PTR ignored;
+    ASSERT_TRUE(SendMessageTimeoutA(program.main, WM_COMMAND, RefreshCommand, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs, &ignored));
+    ASSERT_EQ(ListItems(list).at(index).text, "WWWWWWWWWWWWWWWWWWWW");
+    ASSERT_TRUE(ListPainted(list));
+    EXPECT_NE(ScreenPixels(rect), before) << "the row still shows the old title";
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(program));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Repainted, testing::ValuesIn(RepaintCases), RowName());
 
 TEST(WindowList, ArrowsMoveTheSelectionAndF5RebuildsTheList)
 {
