@@ -1099,8 +1099,9 @@ static void TypingOn(const Plan& plan)
     if (!IsGoalDesktop(plan, TypingGoalWindows))
         return;
     JudgeMs("typing, one window found, painted, within one frame (16 ms)", plan, onePaintedMs, TypingGoalMs);
-    JudgeMs("typing while icons arrive, one window found, painted, within one frame (16 ms)", plan, whileIconsMs,
-            TypingGoalMs);
+    if (switcher.icons)
+        JudgeMs("typing while icons arrive, one window found, painted, within one frame (16 ms)", plan, whileIconsMs,
+                TypingGoalMs);
 }
 
 // ---- the resident mode: the key calls up the hidden program, which walks the windows anew ----
