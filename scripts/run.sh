@@ -22,7 +22,7 @@ if [ -n "${DISPLAY:-}" ]; then
   prefix
   log "running on $DISPLAY, in the Wine desktop of $WINEPREFIX: it lists the windows open there when it starts"
   log "(F5 lists those opened since; keys go to the active Wine window: click Brindelle's caption first)"
-  log "to end it: Escape or the cancel button in its window, or Ctrl+C here"
+  log "to end it: Escape or the cancel button in its window (with Hotkey=, which only hides it, its close box or Alt+F4), or Ctrl+C here"
   exec wine "$exe" "$@"
 fi
 
