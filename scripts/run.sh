@@ -34,7 +34,7 @@ log "running on the virtual display $DISPLAY beside a few demo windows"
 prefix
 demo_out=$(mktemp)
 wine build/win32/demo_windows.exe open >"$demo_out" 2>/dev/null &
-for _ in $(seq 100); do grep -q ready "$demo_out" && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q ready "$demo_out" && break; sleep 0.1; done
 wine "$exe" "$@" &
 wine build/win32/demo_windows.exe wait
 import -window root -crop 1024x768+0+0 "$shot"
