@@ -22,7 +22,7 @@ if [ -n "${DISPLAY:-}" ]; then
   prefix
   log "running on $DISPLAY, in the Wine desktop of $WINEPREFIX: it lists the windows open there when it starts"
   log "(F5 lists those opened since; keys go to the active Wine window: click Brindelle's caption first)"
-  log "to end it: Escape or the cancel button in its window, or Ctrl+C here"
+  log "to end it: Escape or the cancel button in its window (with Hotkey=, which only hides it, its close box or Alt+F4), or Ctrl+C here"
   exec wine "$exe" "$@"
 fi
 
@@ -34,7 +34,7 @@ log "running on the virtual display $DISPLAY beside a few demo windows"
 prefix
 demo_out=$(mktemp)
 wine build/win32/demo_windows.exe open >"$demo_out" 2>/dev/null &
-for _ in $(seq 100); do grep -q ready "$demo_out" && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q ready "$demo_out" && break; sleep 0.1; done
 wine "$exe" "$@" &
 wine build/win32/demo_windows.exe wait
 import -window root -crop 1024x768+0+0 "$shot"

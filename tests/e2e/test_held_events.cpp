@@ -125,32 +125,44 @@ TEST(ChoiceUnderTheMenu, TheRefreshItemLeavesNoTargetForLaterCommands)
 // ---- floods held under the menu ----
 
 // A flood held under the menu is handed over as one event of each kind, so the program takes the next
-// command at once after the menu closes (handing over 20,000 refreshes took seconds). The help command
-// posted after the close is taken once all that was held has been handled.
-TEST(FloodUnderTheMenu, TwentyThousandSecondStartsAreOneRefresh)
+// command at once after the menu closes (handing over 20,000 refreshes took seconds), and requests to open
+// the menu that arrived while it was open are dropped, so it does not open again. The help command posted
+// after the close is taken once all that was held has been handled. Twenty more windows make each
+// refresh cost what it does on a desktop in use.
+struct FloodRow {
+    const char* name;
+    UINT command;
+    int times;
+};
+
+static void PrintTo(const FloodRow& row, std::ostream* out) { *out << row.name; }
+
+static const FloodRow FloodRows[] = {
+    /* name                  command             times */
+    { "SecondStarts",        BroughtBackCommand, 20000 },
+    { "RequestsForTheMenu",  PopupMenuCommand,   20 },
+};
+
+class FloodUnderTheMenu : public testing::TestWithParam<FloodRow> {};
+
+TEST_P(FloodUnderTheMenu, IsOverAtOnceWhenTheMenuCloses)
 {
+    const FloodRow& row = GetParam();
+    Fixture more[20];
+    for (Fixture& fixture : more)
+        ASSERT_TRUE(OpenFixture(fixture, { "Fixture beside" }));
     MenuScene scene;
     ASSERT_TRUE(OpenMenuForTheLowerFixture(scene));
-    Post(scene.program, BroughtBackCommand, 20000);
+    Post(scene.program, row.command, row.times);
     ASSERT_TRUE(TakenSoFar(scene.program));
     ASSERT_TRUE(CloseMenu(scene.program));
     Post(scene.program, HelpCommand);
     EXPECT_TRUE(WaitUntil([&] { return TextPageShown(scene.program); }, 5000))
         << "the program was still handing over the flood 5 s after the menu closed";
-}
-
-// Requests to open the menu that arrived while it was open are dropped: it does not open again.
-TEST(FloodUnderTheMenu, RequestsToOpenTheMenuDoNotReopenIt)
-{
-    MenuScene scene;
-    ASSERT_TRUE(OpenMenuForTheLowerFixture(scene));
-    Post(scene.program, PopupMenuCommand, 20);
-    ASSERT_TRUE(TakenSoFar(scene.program));
-    ASSERT_TRUE(CloseMenu(scene.program));
-    Post(scene.program, HelpCommand);
-    EXPECT_TRUE(WaitUntil([&] { return TextPageShown(scene.program); })) << "the help command never came through";
     EXPECT_FALSE(VisiblePopupMenu(scene.program.info.dwProcessId)) << "the menu opened again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, FloodUnderTheMenu, testing::ValuesIn(FloodRows), RowName());
 
 // Held events are handed over in the order they came: the help page, then Escape back to the list. The
 // other way round, Escape would end the program on the list page.
