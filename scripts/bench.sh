@@ -4,7 +4,7 @@
 #
 #   scripts/bench.sh           the full run (about 30 minutes on 15 cores, a few of them opening 5,000 windows)
 #   scripts/bench.sh quick     few runs of each, to try the harness itself; the figures are rough
-#   BENCH_WINDOWS=20,300 scripts/bench.sh quick    a small run, about two minutes
+#   BENCH_WINDOWS=20,300 scripts/bench.sh quick    a small run, about a minute
 #
 # Environment: BENCH_WINDOWS, only the desktops of these numbers of shown windows (of 20, 100, 300, 1000,
 # 2000 and 5000, joined by commas); BENCH_ONLY, some benchmarks alone, joined by commas: refresh, startup,
