@@ -2,17 +2,20 @@
 # Runs the benchmarks (bench/) on the real brindelle.exe under Wine, on a private Xvfb display and in a
 # Wine prefix of their own, prints the markdown result and keeps it in build/bench/results.md.
 #
-#   scripts/bench.sh           the full run (about 10 minutes on 15 cores, 1.5 of them opening 5,000 windows)
+#   scripts/bench.sh           the full run (about 30 minutes on 15 cores, a few of them opening 5,000 windows)
 #   scripts/bench.sh quick     few runs of each, to try the harness itself; the figures are rough
+#   BENCH_WINDOWS=20,300 scripts/bench.sh quick    a small run, about a minute
 #
-# Environment: BENCH_TIMEOUT seconds for the driver (default 5400); BENCH_BASELINE, another build of
-# brindelle.exe (say the one before a change; absolute, or from the work tree), whose refresh and start-up
-# are then timed against this one's; BENCH_WALK=chain, the floors and the timed walks take the windows by
-# the GetWindow chain with titles by GetWindowTextA, as builds before the EnumWindows snapshot did (default:
-# snapshot, one EnumWindows with titles by GetWindowTextW; the full floor always takes its two EnumWindows
-# snapshots); BENCH_ONLY, one benchmark alone: refresh, startup, typing or footprint (say
-# `BENCH_ONLY=refresh` to pair two builds' refreshes); BENCH_EXE, another build to time in this tree's
-# place (with BENCH_BASELINE, two older builds paired).
+# Environment: BENCH_WINDOWS, only the desktops of these numbers of shown windows (of 20, 100, 300, 1000,
+# 2000 and 5000, joined by commas); BENCH_ONLY, some benchmarks alone, joined by commas: refresh, startup,
+# typing, resident (the resident key) and footprint (memory over 1,000 refreshes and 1,000 resident uses);
+# BENCH_BASELINE, another build of brindelle.exe (say the one before a change; absolute, or from the work
+# tree), whose refresh and start-up are then timed against this one's (`BENCH_ONLY=refresh,startup` to
+# pair two builds alone); BENCH_EXE, another build to time in this tree's place (with BENCH_BASELINE, two
+# older builds paired); BENCH_WALK=chain, the floors and the timed walks take the windows by the GetWindow
+# chain with titles by GetWindowTextA, as builds before the EnumWindows snapshot did (default: snapshot,
+# one EnumWindows with titles by GetWindowTextW; the full floor always takes its two EnumWindows
+# snapshots); BENCH_TIMEOUT seconds for the driver (default 5400).
 # Progress goes to stderr.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,7 +25,7 @@ mode=
 case "${1:-}" in
   "") ;;
   quick|--quick) mode=quick ;;
-  -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
   *) echo "usage: scripts/bench.sh [quick]" >&2; exit 2 ;;
 esac
 
@@ -32,6 +35,22 @@ case "${BENCH_WALK:-snapshot}" in
   snapshot) walk=(--walk=snapshot) ;;
   *) echo "bench.sh: BENCH_WALK is chain or snapshot, not ${BENCH_WALK}" >&2; exit 2 ;;
 esac
+
+only=()
+if [ -n "${BENCH_ONLY:-}" ]; then
+  for one in ${BENCH_ONLY//,/ }; do
+    case "$one" in
+      refresh|startup|typing|resident|footprint) ;;
+      *) echo "bench.sh: BENCH_ONLY names refresh, startup, typing, resident or footprint, not ${one}" >&2; exit 2 ;;
+    esac
+  done
+  only=("--only=$BENCH_ONLY")
+fi
+windows=()
+if [ -n "${BENCH_WINDOWS:-}" ]; then
+  [[ "$BENCH_WINDOWS" =~ ^[0-9]+(,[0-9]+)*$ ]] || { echo "bench.sh: BENCH_WINDOWS is numbers joined by commas, not ${BENCH_WINDOWS}" >&2; exit 2; }
+  windows=("--windows=$BENCH_WINDOWS")
+fi
 
 build=build/bench
 began=$(date +%s)
@@ -43,7 +62,7 @@ bash scripts/install-deps.sh
 log "building in $build"
 cmake -S . -B "$build" --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target brindelle bench_driver window_host bench_floor >/dev/null
+cmake --build "$build" -j2 --target brindelle bench_driver bench_icon_host bench_floor >/dev/null
 
 export WINEPREFIX=$root/build/wineprefix-bench
 # The same code page as the tests: Wine takes it from the C locale.
@@ -71,22 +90,16 @@ wineserver -p </dev/null >/dev/null 2>&1
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
 exe=$(winepath -w "$(realpath "${BENCH_EXE:-$root/$build/brindelle.exe}")" 2>/dev/null)
-only=()
-case "${BENCH_ONLY:-}" in
-  "") ;;
-  refresh|startup|typing|footprint) only=("--only=$BENCH_ONLY") ;;
-  *) echo "bench.sh: BENCH_ONLY is refresh, startup, typing or footprint, not ${BENCH_ONLY}" >&2; exit 2 ;;
-esac
 baseline=()
 [ -z "${BENCH_BASELINE:-}" ] || baseline=("--baseline=$(winepath -w "$(realpath "$BENCH_BASELINE")" 2>/dev/null)")
 log "running the benchmarks${mode:+ ($mode)}"
 rc=0
-timeout -k 10 "${BENCH_TIMEOUT:-5400}" wine "$build/bench/bench_driver.exe" "$exe" $mode "${baseline[@]}" "${walk[@]}" "${only[@]}" </dev/null >"$out" || rc=$?
+timeout -k 10 "${BENCH_TIMEOUT:-5400}" wine "$build/bench/bench_driver.exe" "$exe" $mode "${baseline[@]}" "${walk[@]}" "${only[@]}" "${windows[@]}" </dev/null >"$out" || rc=$?
 took=$(( $(date +%s) - began ))
 {
   tr -d '\r' <"$out"
-  printf 'Run: `%sscripts/bench.sh%s`, %d min %02d s in all (build included); %s, %s, %s cores, load %s.\n' \
-    "${BENCH_ONLY:+BENCH_ONLY=$BENCH_ONLY }" "${mode:+ $mode}" $((took / 60)) $((took % 60)) "$(date -u '+%Y-%m-%d %H:%M UTC')" "$(wine --version)" \
+  printf 'Run: `%s%sscripts/bench.sh%s`, %d min %02d s in all (build included); %s, %s, %s cores, load %s.\n' \
+    "${BENCH_WINDOWS:+BENCH_WINDOWS=$BENCH_WINDOWS }" "${BENCH_ONLY:+BENCH_ONLY=$BENCH_ONLY }" "${mode:+ $mode}" $((took / 60)) $((took % 60)) "$(date -u '+%Y-%m-%d %H:%M UTC')" "$(wine --version)" \
     "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
 } >"$build/results.md"
 cat "$build/results.md"

@@ -1,9 +1,12 @@
 // A process of top-level windows for the end-to-end cases and the benchmarks, which then read windows of
 // another process, as on a real desktop. Ends when it is ended.
 //   window_host many N [EVENT]              N alike windows in one place, counted in memory the driver shares
-//   window_host mixed N [EVENT] [hidden=H]  N windows of mixed styles spread over the desktop, and H hidden
+//   window_host mixed N [EVENT] [hidden=H] [first=K]
+//                                           N windows of mixed styles spread over the desktop, and H hidden
 //                                           ones spread evenly between them in the Z order, as programs
-//                                           keep hidden windows beside their shown ones
+//                                           keep hidden windows beside their shown ones; the shown ones
+//                                           numbered, placed and styled from the K-th on (default 0), so
+//                                           that several hosts together open one desktop's windows
 //   window_host churn                       creates, retitles, reorders and destroys windows as fast as it can
 //   window_host reparent                    moves a window into a container of child buttons and out again,
 //                                           on end
@@ -79,7 +82,7 @@ static HWND OpenWindow(const WindowKind& kind, const char* title, int x, int y)
 }
 
 template <size_t N>
-static int Open(const WindowKind (&kinds)[N], int count, const char* readyEvent, int hidden)
+static int Open(const WindowKind (&kinds)[N], int count, const char* readyEvent, int hidden, int first)
 {
     static LONG unshared;   // when the driver shares no count
     LONG* opened = &unshared;
@@ -89,14 +92,15 @@ static int Open(const WindowKind (&kinds)[N], int count, const char* readyEvent,
     bool alike = N == 1;
     int made = 0;   // hidden windows opened
     for (int i = 0; i < count; i++) {
-        const WindowKind& kind = kinds[i % N];
+        int number = first + i;
+        const WindowKind& kind = kinds[number % N];
         char title[64];
         if (alike)
-            std::snprintf(title, sizeof title, "Many %05d", i);
+            std::snprintf(title, sizeof title, "Many %05d", number);
         else
-            std::snprintf(title, sizeof title, "Fixture %05d - %s", i, kind.kind);
+            std::snprintf(title, sizeof title, "Fixture %05d - %s", number, kind.kind);
         // Mixed ones are small and spread over the 1024x768 desktop, so they overlap only a little.
-        int x = alike ? 20 : (i * 37) % 860, y = alike ? 20 : (i * 53) % 680;
+        int x = alike ? 20 : (number * 37) % 860, y = alike ? 20 : (number * 53) % 680;
         if (!OpenWindow(kind, title, x, y)) {
             std::fprintf(stderr, "window_host: window %d could not be created (error %lu)\n", i, GetLastError());
             return 1;
@@ -207,17 +211,19 @@ int main(int argc, char** argv)
     windowClass.lpszClassName = HostClass;
     RegisterClassA(&windowClass);
     const char* readyEvent = nullptr;
-    int hidden = 0;
+    int hidden = 0, first = 0;
     for (int i = 3; i < argc; i++) {
         if (!std::strncmp(argv[i], "hidden=", 7))
             hidden = std::atoi(argv[i] + 7);
+        else if (!std::strncmp(argv[i], "first=", 6))
+            first = std::atoi(argv[i] + 6);
         else
             readyEvent = argv[i];
     }
     if ((argc == 3 || argc == 4) && !std::strcmp(argv[1], "many"))
-        return Open(Alike, std::atoi(argv[2]), readyEvent, 0);
-    if (argc >= 3 && argc <= 5 && !std::strcmp(argv[1], "mixed"))
-        return Open(Mixed, std::atoi(argv[2]), readyEvent, hidden);
+        return Open(Alike, std::atoi(argv[2]), readyEvent, 0, 0);
+    if (argc >= 3 && argc <= 6 && !std::strcmp(argv[1], "mixed"))
+        return Open(Mixed, std::atoi(argv[2]), readyEvent, hidden, first);
     if (argc == 2 && !std::strcmp(argv[1], "churn")) {
         Churn();
         return 0;
