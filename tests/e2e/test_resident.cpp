@@ -41,6 +41,26 @@ static testing::AssertionResult CallUp(const Program& program, Fixture& front, W
     return testing::AssertionFailure() << presses << " presses of the combination reached the front window";
 }
 
+// Escape pressed with the program made the foreground window first, then its window seen hidden. An
+// Escape sent to whatever was in front once left the window shown in a thousand cycles on a loaded
+// machine, where the window in front before the key may still be taking the foreground back: a press
+// after which another window is in front and the program still shown is made again; a press the
+// program takes, staying in front and shown, is its fault.
+static testing::AssertionResult EscapeHides(const Program& program)
+{
+    const int presses = 3;
+    for (int press = 1; press <= presses; press++) {
+        testing::AssertionResult pressed = PressKey(program.main, VK_ESCAPE);
+        if (!pressed)
+            return pressed;
+        WaitUntil([&] { return !IsWindowVisible(program.main) || GetForegroundWindow() != program.main; });
+        if (GetForegroundWindow() == program.main || WaitUntil([&] { return !IsWindowVisible(program.main); }, 1000))
+            return WaitUntilHidden(program);
+        std::printf("[ key      ] press %d of Escape found [%s] in front\n", press, WindowText(GetForegroundWindow()).c_str());
+    }
+    return testing::AssertionFailure() << presses << " presses of Escape found another window in front";
+}
+
 static std::string BoxText(HWND box) { return WindowText(GetDlgItem(box, 0xFFFF)); }
 
 static std::wstring Heading(const std::wstring& query = L"")
@@ -475,8 +495,7 @@ TEST_F(Resident, MemoryStaysFlatOverAThousandShowAndHideCycles)
     size_t afterTen = SIZE_MAX, afterThousand = SIZE_MAX;
     for (int cycle = 1; cycle <= cycles; cycle++) {
         ASSERT_TRUE(CallUp()) << "cycle " << cycle;
-        SendKey(VK_ESCAPE);
-        ASSERT_TRUE(WaitUntilHidden(program)) << "cycle " << cycle;
+        ASSERT_TRUE(EscapeHides(program)) << "cycle " << cycle;
         size_t now = PrivateBytes(program);
         ASSERT_GT(now, 0u) << "no private bytes read";
         if (cycle <= 10)
