@@ -63,6 +63,7 @@ static testing::AssertionResult OpenMenuForTheLowerFixture(MenuScene& scene)
 
 // ---- commands posted by another program while the menu is open ----
 
+// A command posted to the program so many times while its menu is open.
 struct PostedRow {
     const char* name;
     UINT command;
@@ -129,25 +130,17 @@ TEST(ChoiceUnderTheMenu, TheRefreshItemLeavesNoTargetForLaterCommands)
 // the menu that arrived while it was open are dropped, so it does not open again. The help command posted
 // after the close is taken once all that was held has been handled. Twenty more windows make each
 // refresh cost what it does on a desktop in use.
-struct FloodRow {
-    const char* name;
-    UINT command;
-    int times;
-};
-
-static void PrintTo(const FloodRow& row, std::ostream* out) { *out << row.name; }
-
-static const FloodRow FloodRows[] = {
+static const PostedRow FloodRows[] = {
     /* name                  command             times */
     { "SecondStarts",        BroughtBackCommand, 20000 },
     { "RequestsForTheMenu",  PopupMenuCommand,   20 },
 };
 
-class FloodUnderTheMenu : public testing::TestWithParam<FloodRow> {};
+class FloodUnderTheMenu : public testing::TestWithParam<PostedRow> {};
 
 TEST_P(FloodUnderTheMenu, IsOverAtOnceWhenTheMenuCloses)
 {
-    const FloodRow& row = GetParam();
+    const PostedRow& row = GetParam();
     Fixture more[20];
     for (Fixture& fixture : more)
         ASSERT_TRUE(OpenFixture(fixture, { "Fixture beside" }));
