@@ -80,9 +80,10 @@ static const double ResidentGoal = 1.1, ResidentColdStartGoal = 0.25, ResidentGr
 static const int ResidentGoalWindows[] = { 20, 2000 }, ResidentColdStartGoalWindows[] = { 20 };
 
 static const DWORD ReadyTimeoutMs = 30000;
-// Finding icons takes as long as the machine makes it: it is followed while the program uses CPU time,
-// read every IconCheckMs, and given up after IconStallMs without.
-static const DWORD IconStallMs = 10000, IconCheckMs = 500;
+// Finding icons and opening fixture windows take as long as the machine makes them: each is followed
+// while its process uses CPU time, read every BusyCheckMs, and given up after IconStallMs without for
+// the icons, ReadyTimeoutMs for the windows.
+static const DWORD IconStallMs = 10000, BusyCheckMs = 500;
 static const char FixturesReadyEvent[] = "BrindelleBenchFixturesReady";
 // Each desktop's windows are shared out among this many fixture programs, copies of one window host
 // with an icon in its file, opened side by side: each walk reads that many files' icons.
@@ -233,6 +234,72 @@ static void End(Process& process, HWND window)
 
 static std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
+// ---- CPU time ----
+
+static uint64_t Ticks(const FILETIME& time) { return static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime; }
+
+// The process's threads, opened to read their CPU time, its first one left out unless asked for.
+static std::vector<HANDLE> ThreadsOf(const Process& process, bool first)
+{
+    std::vector<HANDLE> threads;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = snapshot != INVALID_HANDLE_VALUE && Thread32First(snapshot, &entry); more;
+         more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == process.info.dwProcessId && (first || entry.th32ThreadID != process.info.dwThreadId))
+            if (HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID))
+                threads.push_back(thread);
+    if (snapshot != INVALID_HANDLE_VALUE)
+        CloseHandle(snapshot);
+    return threads;
+}
+
+static uint64_t CpuTime(const std::vector<HANDLE>& threads)
+{
+    uint64_t total = 0;
+    for (HANDLE thread : threads) {
+        FILETIME created, ended, kernel, user;
+        if (GetThreadTimes(thread, &created, &ended, &kernel, &user))
+            total += Ticks(kernel) + Ticks(user);
+    }
+    return total;
+}
+
+static void CloseAll(std::vector<HANDLE>& handles)
+{
+    for (HANDLE handle : handles)
+        CloseHandle(handle);
+    handles.clear();
+}
+
+// Work that takes as long as the machine makes it is followed while its process uses CPU time: its
+// threads are read every BusyCheckMs, first only then, so that the watching adds little to the work, and
+// the wait is given up after so long without any use, or when the process ends.
+template <typename Condition>
+static bool WaitWhileBusy(const Process& process, Condition done, DWORD stallMs)
+{
+    double checked = NowMs(), progressed = checked;
+    std::vector<HANDLE> threads;
+    uint64_t used = 0;
+    bool finished;
+    while (!(finished = done()) && NowMs() - progressed < stallMs && !Exited(process)) {
+        if (NowMs() - checked > BusyCheckMs) {
+            checked = NowMs();
+            if (threads.empty())
+                threads = ThreadsOf(process, true);
+            uint64_t now = CpuTime(threads);
+            if (now != used) {
+                used = now;
+                progressed = checked;
+            }
+        }
+        Sleep(1);
+    }
+    CloseAll(threads);
+    return finished;
+}
+
 // ---- fixture windows ----
 
 static std::string FixtureProgram(int program) { return benchDir + "fixture_program_" + std::to_string(program + 1) + ".exe"; }
@@ -267,8 +334,8 @@ static bool OpenFixtures(const Plan& plan, std::vector<Process>& hosts)
                         " hidden=" + std::to_string(hidden) + " first=" + std::to_string(first), hosts[program]);
     }
     for (size_t program = 0; program < ready.size(); program++) {
-        HANDLE waits[] = { ready[program], hosts[program].info.hProcess };
-        if (ok && WaitForMultipleObjects(2, waits, FALSE, 600000) != WAIT_OBJECT_0) {
+        if (ok && !WaitWhileBusy(hosts[program], [&] { return WaitForSingleObject(ready[program], 0) == WAIT_OBJECT_0; },
+                                 ReadyTimeoutMs)) {
             Say("fixture program %zu did not get ready\n", program + 1);
             ok = false;
         }
@@ -475,66 +542,11 @@ static bool FindsIcons(HWND window, HWND list)
     return GetClassNameA(window, name, sizeof name) && !std::strcmp(name, SwitcherClass) && images != 0 && images != -1;
 }
 
-static uint64_t Ticks(const FILETIME& time) { return static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime; }
-
-// The process's threads, opened to read their CPU time, its first one left out unless asked for.
-static std::vector<HANDLE> ThreadsOf(const Process& process, bool first)
-{
-    std::vector<HANDLE> threads;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = snapshot != INVALID_HANDLE_VALUE && Thread32First(snapshot, &entry); more;
-         more = Thread32Next(snapshot, &entry))
-        if (entry.th32OwnerProcessID == process.info.dwProcessId && (first || entry.th32ThreadID != process.info.dwThreadId))
-            if (HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID))
-                threads.push_back(thread);
-    if (snapshot != INVALID_HANDLE_VALUE)
-        CloseHandle(snapshot);
-    return threads;
-}
-
-static uint64_t CpuTime(const std::vector<HANDLE>& threads)
-{
-    uint64_t total = 0;
-    for (HANDLE thread : threads) {
-        FILETIME created, ended, kernel, user;
-        if (GetThreadTimes(thread, &created, &ended, &kernel, &user))
-            total += Ticks(kernel) + Ticks(user);
-    }
-    return total;
-}
-
-static void CloseAll(std::vector<HANDLE>& handles)
-{
-    for (HANDLE handle : handles)
-        CloseHandle(handle);
-    handles.clear();
-}
-
-// From a painted list to all its icons shown and painted, in ms; 0, said loudly, when they never come:
-// its threads are read only now and then, and first after IconCheckMs, so that the watching adds little
-// to the search.
+// From a painted list to all its icons shown and painted, in ms; 0, said loudly, when they never come.
 static double IconsShownMs(const Process& process, HWND window, HWND list)
 {
-    double begin = NowMs(), checked = begin, progressed = begin;
-    std::vector<HANDLE> threads;
-    uint64_t used = 0;
-    bool shown;
-    while (!(shown = IconsShownWalk(window) != 0) && NowMs() - progressed < IconStallMs && !Exited(process)) {
-        if (NowMs() - checked > IconCheckMs) {
-            checked = NowMs();
-            if (threads.empty())
-                threads = ThreadsOf(process, true);
-            uint64_t now = CpuTime(threads);
-            if (now != used) {
-                used = now;
-                progressed = checked;
-            }
-        }
-        Sleep(1);
-    }
-    CloseAll(threads);
+    double begin = NowMs();
+    bool shown = WaitWhileBusy(process, [&] { return IconsShownWalk(window) != 0; }, IconStallMs);
     if (shown && WaitPainted(list, begin))
         return NowMs() - begin;
     Say("%s: the icons were not all shown: %s\n", process.commandLine.c_str(),
