@@ -443,12 +443,12 @@ void UiSetPageText(const std::u16string& text)
     Desktop.pageText = ToAnsi(text);
 }
 
-void UiFindIcons(unsigned walk, std::vector<WindowHandle>& windows, IconFinder finder, IconArrival arrived)
+void UiQueueIconSearch(unsigned walk, std::vector<WindowHandle>& windows, IconFinder finder, IconArrival arrived)
 {
     Desktop.iconJobs.push_back({ walk, windows, finder, arrived, Desktop.items.size() });
 }
 
-void UiStopFindingIcons() { Desktop.iconJobsStopped++; }
+void UiCancelIconSearch() { Desktop.iconJobsStopped++; }
 
 int UiAddListImage(IconHandle icon)
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/list_icons.h"
 #include "winlist/window_manager.h"
 
 struct FakeWindow {
@@ -32,7 +33,7 @@ struct FakeItem {
     int image;
 };
 
-// What UiFindIcons was handed: one walk's windows, for RunIconJob to find their icons as the worker does.
+// What UiQueueIconSearch was handed: one walk's windows, for RunIconJob to find their icons as the worker does.
 struct FakeIconJob {
     unsigned walk;
     std::vector<WindowHandle> windows;
@@ -99,7 +100,7 @@ struct FakeDesktop {
     std::vector<IconHandle> foreignReleases;          // icons of other programs released: never allowed
     std::vector<IconHandle> images = { 0 };           // the list's images, as the identities of the icons; 0 the default
     std::vector<FakeIconJob> iconJobs;
-    int iconJobsStopped = 0;                          // UiStopFindingIcons calls
+    int iconJobsStopped = 0;                          // UiCancelIconSearch calls
 };
 
 extern FakeDesktop Desktop;
