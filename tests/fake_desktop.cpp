@@ -104,7 +104,7 @@ void OpenMainWindow()
 {
     LoadDefaultTexts();
     SetDefaultFilter();
-    CreateMainWindow();
+    CreateMainWindow(!ResidentMode());
 }
 
 // ---- window manager ----
