@@ -107,11 +107,11 @@ static void Activated() { UiFocusControl(AppState.listPageActive ? ListControl :
 // The menu runs a loop of its own, inside PopupMenu: what reaches the window meanwhile (another program's
 // commands, a second start) waits until the menu has closed and is then handed over in order, before the
 // item chosen. Held events collapse, so that no flood outlasts the menu: an event already held is not
-// held again (characters aside, each of which is typed text), a request to open the menu is dropped, and
-// at most HeldEventLimit wait.
+// held again, and a request to open the menu is dropped; characters, each of which is typed text, are
+// held up to HeldCharacterLimit. Every other kind of event is so held once at most, and never dropped.
 static bool popupMenuOpen;
 static std::vector<std::pair<EventKind, int>> heldEvents;
-static const size_t HeldEventLimit = MaxQueryCharacters + 64;
+static size_t heldCharacters;
 
 static bool OpensPopupMenu(EventKind kind, int number)
 {
@@ -121,9 +121,15 @@ static bool OpensPopupMenu(EventKind kind, int number)
 static void HoldEvent(EventKind kind, int number)
 {
     std::pair<EventKind, int> event = { kind, number };
-    if (OpensPopupMenu(kind, number) || heldEvents.size() >= HeldEventLimit ||
-        (kind != EventCharacter && std::find(heldEvents.begin(), heldEvents.end(), event) != heldEvents.end()))
+    if (OpensPopupMenu(kind, number))
         return;
+    if (kind == EventCharacter) {
+        if (heldCharacters >= HeldCharacterLimit)
+            return;
+        heldCharacters++;
+    } else if (std::find(heldEvents.begin(), heldEvents.end(), event) != heldEvents.end()) {
+        return;
+    }
     heldEvents.push_back(event);
 }
 
@@ -144,6 +150,7 @@ static void PopupMenu()
     popupMenuOpen = false;
     std::vector<std::pair<EventKind, int>> held;
     held.swap(heldEvents);
+    heldCharacters = 0;
     for (size_t i = 0; i < held.size() && !ProgramIsOver(); i++)
         HandleEvent(held[i].first, held[i].second);
     if (choice.command && !ProgramIsOver())

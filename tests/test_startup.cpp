@@ -251,6 +251,41 @@ TEST_F(HandlerTest, EventsHeldUnderTheMenuAreHandedOverInOrder)
     EXPECT_EQ(u"ss", AppState.searchQuery);
 }
 
+// Characters are held up to their bound and no further; an event of another kind that comes after
+// them is held whatever came before. Backspaces on an empty query change nothing, so the one letter at
+// the bound shows whether the characters past it were dropped.
+TEST_F(HandlerTest, CharactersPastTheirBoundAreDroppedAndAnEndAfterThemIsKept)
+{
+    const struct {
+        const char* what;
+        EventKind kind;
+        int number;
+        UseState use;
+        std::u16string query;
+        bool listPage;
+    } cases[] = {
+        /* what             event         number          use          query  list page */
+        { "close request",  EventClose,   0,              ProgramOver, u"k",  true },
+        { "second start",   EventCommand, CmdBroughtBack, UseOngoing,  u"",   true },
+        { "help",           EventCommand, CmdHelp,        UseOngoing,  u"k",  false },
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Desktop.focus = ListControl;
+        Desktop.whilePopupOpen = [&c] {
+            for (size_t i = 1; i < HeldCharacterLimit; i++)
+                HandleEvent(EventCharacter, '\b');
+            HandleEvent(EventCharacter, 'k');   // the last one held
+            HandleEvent(EventCharacter, 'd');   // past the bound
+            HandleEvent(c.kind, c.number);
+        };
+        HandleEvent(EventRightButton, 0);
+        EXPECT_EQ(c.use, AppState.use) << c.what;
+        EXPECT_EQ(c.query, AppState.searchQuery) << c.what;
+        EXPECT_EQ(c.listPage, AppState.listPageActive) << c.what;
+    }
+}
+
 TEST_F(HandlerTest, AnEndHeldUnderTheMenuEndsTheProgramBeforeTheChoiceActs)
 {
     Desktop.focus = ListControl;

@@ -36,7 +36,7 @@ static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam,
     case WM_COMMAND:  return OnMainCommand(wParam, lParam);
     case WM_CLOSE:    return Report(EventClose, 0);
     case WM_ACTIVATE: return OnMainActivate(window, wParam, lParam);
-    case WM_HOTKEY:   return Report(EventHotkey, 0);
+    case WM_HOTKEY:   return OnHotkey(wParam, lParam);
     case WM_NOTIFY:   return OnListNotify(window, wParam, lParam);
     case WM_TIMER:    return OnIconTimer();
     }

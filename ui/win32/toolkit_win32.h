@@ -46,6 +46,10 @@ WNDPROC ReplaceWindowProc(HWND window, WNDPROC procedure);
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 units");
 inline wchar_t* Wide(const char16_t* text) { return const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(text)); }
 
+// ---- the resident key (resident_win32.cpp) ----
+
+LRESULT OnHotkey(WPARAM id, LPARAM keys);   // reported only for the program's own key
+
 // ---- each control's own set-up once it is created, and what it hears through the main window ----
 
 void SetUpList(HWND list, const std::string& heading);         // list_view_win32.cpp
