@@ -88,6 +88,5 @@ void RunProgram()
 
 void ExitProgram()
 {
-    UiReleaseUserInterface();
-    ProcExit();
+    ProcExit(UiReleaseUserInterface());
 }

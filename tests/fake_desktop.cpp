@@ -314,7 +314,11 @@ void ProcSleep(int milliseconds)
     for (const auto& request : arrived)
         ApplyRequest(request.first, request.second);
 }
-void ProcExit() { Desktop.exits++; }
+void ProcExit(bool threadsStopped)
+{
+    Desktop.exits++;
+    Desktop.exitedAtOnce = !threadsStopped;
+}
 
 // ---- toolkit ----
 
@@ -400,7 +404,11 @@ void UiRunEventLoop(EventHandler handler)
             return;
 }
 
-void UiReleaseUserInterface() { Desktop.released = true; }
+bool UiReleaseUserInterface()
+{
+    Desktop.released = true;
+    return !Desktop.workerAtWork;
+}
 
 void UiEnableControl(int control, bool enabled) { Desktop.enabled[control] = enabled; }
 void UiShowControl(int control, bool shown) { Desktop.visible[control] = shown; }

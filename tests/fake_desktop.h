@@ -62,6 +62,8 @@ struct FakeDesktop {
     // "open", "create", "close N" (the mutex), "register hotkey", "unregister hotkey", "error box", in call order
     std::vector<std::string> handleLog;
     int sleptMilliseconds = 0, exits = 0;
+    bool exitedAtOnce = false;                        // ended without the libraries' clean-up
+    bool workerAtWork = false;                        // the toolkit's worker does not stop when asked
 
     // toolkit
     bool failMainWindow = false, failControls = false, failPopupMenu = false;

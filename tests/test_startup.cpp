@@ -28,6 +28,18 @@ TEST_F(StartupTest, AFirstInstanceOpensFillsFocusesAndEndsThroughTheLoop)
     EXPECT_TRUE(Desktop.pageText.empty()) << "no event is handled after the one that ends the loop";
     EXPECT_TRUE(Desktop.released);
     EXPECT_EQ(1, Desktop.exits);
+    EXPECT_FALSE(Desktop.exitedAtOnce) << "the libraries' clean-up skipped with every thread stopped";
+}
+
+// A worker that did not stop when asked may hold a lock that the libraries' clean-up would wait for.
+TEST_F(StartupTest, AWorkerStillAtWorkAtTheEndIsNotWaitedFor)
+{
+    Desktop.workerAtWork = true;
+    Desktop.events = { { EventCommand, CmdEscape } };
+    RunProgram();
+    EXPECT_TRUE(Desktop.released);
+    EXPECT_EQ(1, Desktop.exits);
+    EXPECT_TRUE(Desktop.exitedAtOnce);
 }
 
 // The mutex found at the open step, or created by another instance between that step and the creation.

@@ -80,7 +80,8 @@ int UiTrackPopupMenu();
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts);
 void UiShowErrorBox(const char* title, const char* text);
 void UiRunEventLoop(EventHandler handler);                // returns once the handler asks to end
-void UiReleaseUserInterface();                            // destroys the window, shortcuts and class
+// Destroys the window, shortcuts and class; false when a thread of the toolkit did not stop in time.
+bool UiReleaseUserInterface();
 
 // The resident mode: its key, registered for the main window (without auto-repeat), and the window
 // hidden between uses.

@@ -5,9 +5,11 @@
 
 #include "ui/win32/toolkit_win32.h"
 
-// At the end the worker gets this long to stop between two windows (one of them may take the whole
-// WM_GETICON timeout), so that ExitProcess does not end it holding a lock, the heap's for one, that the
-// libraries' clean-up would then wait for.
+// At the end the worker gets this long to stop between two windows. It may be inside a window's
+// WM_GETICON, or reading a program's file, which a cold disk, a network share or a virus scanner can
+// make take any time, holding the loader's lock or the heap's meanwhile: the libraries' clean-up in
+// ExitProcess would wait for those. So the program never waits longer than this for it: a worker still
+// at work is left to the process's TerminateProcess, which waits for nothing.
 static const DWORD IconWorkerStopMs = 100;
 static const SIZE_T IconWorkerStack = 256 * 1024;
 
@@ -65,15 +67,15 @@ void StartIconWorker()
     shared.thread = CreateThread(nullptr, IconWorkerStack, IconWorker, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
 }
 
-void StopIconWorker()
+bool StopIconWorker()
 {
     if (!shared.thread)
-        return;
+        return true;
     EnterCriticalSection(&shared.lock);
     shared.stopping = true;
     LeaveCriticalSection(&shared.lock);
     SetEvent(shared.wake);
-    WaitForSingleObject(shared.thread, IconWorkerStopMs);
+    return WaitForSingleObject(shared.thread, IconWorkerStopMs) == WAIT_OBJECT_0;
 }
 
 void MarkNewestWalk(unsigned walk, IconFinder finder)

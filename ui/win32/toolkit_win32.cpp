@@ -67,11 +67,12 @@ void UiShowErrorBox(const char* title, const char* text)
     MessageBoxA(process == GetCurrentProcessId() ? foreground : nullptr, text, title, MB_OK);
 }
 
-void UiReleaseUserInterface()
+bool UiReleaseUserInterface()
 {
-    StopIconWorker();
+    bool stopped = StopIconWorker();
     ReleaseMainWindow();
     ReleaseListIcons();
     ReleaseShortcuts();
     ReleasePopupMenu();
+    return stopped;
 }

@@ -63,7 +63,7 @@ void SetUpTextPage(HWND page, bool themed);                    // text_page_win3
 
 // ---- what each file releases at the end, called by UiReleaseUserInterface in this order ----
 
-void StopIconWorker();      // icon_worker_win32.cpp: stopped between two windows, or left
+bool StopIconWorker();      // icon_worker_win32.cpp: false when it did not stop in time, and is left at work
 void ReleaseMainWindow();   // the window with its controls, and its class
 void ReleaseListIcons();    // the list's images
 void ReleaseShortcuts();
