@@ -24,12 +24,6 @@ static void PauseAndRefresh()
     RefreshWindowList();
 }
 
-static void Switch()
-{
-    if (ActivateSelectedWindow())
-        EndUse();
-}
-
 static void MinimizeAllAndEnd() { MinimizeAllListedWindows(); EndUse(); }
 static void ShowSearchResult() { ShowSearchHeading(); ShowMatchingWindows(); }
 static void ClearSearch() { AppState.searchQuery.clear(); ShowSearchResult(); }
@@ -60,7 +54,7 @@ struct Binding {
 
 static const Binding Buttons[] = {
     /* control          handler */
-    { SwitchButton,      Switch },
+    { SwitchButton,      SwitchAndEndUse },
     { MinimizeAllButton, MinimizeAllAndEnd },
     { CancelButton,      EndUse },
 };
@@ -68,7 +62,7 @@ static const Binding Buttons[] = {
 static const Binding Commands[] = {
     /* command        handler */
     { CmdPopupMenu,   PopupMenu },
-    { CmdSwitch,      Switch },
+    { CmdSwitch,      SwitchAndEndUse },
     { CmdEscape,      Escape },
     { CmdInfo,        ShowInfoPage },
     { CmdRefresh,     RefreshWindowList },
@@ -77,7 +71,7 @@ static const Binding Commands[] = {
     { CmdRestore,     Restore },
     { CmdMaximize,    Maximize },
     { CmdClose,       Close },
-    { CmdBroughtBack, BringBack },
+    { CmdBroughtBack, BroughtBack },
 };
 
 template <size_t N>
@@ -143,8 +137,13 @@ static void ActOnChoice(const PopupChoice& choice)
     AppState.popupLabel.clear();
 }
 
+// The choice belongs to the use the menu was opened in: a use that ended meanwhile leaves it undone,
+// even when the key has begun another one, and a hidden window opens no menu.
 static void PopupMenu()
 {
+    if (UseIsOver())
+        return;
+    unsigned use = AppState.useNumber;
     popupMenuOpen = true;
     PopupChoice choice = ShowPopupMenu();
     popupMenuOpen = false;
@@ -153,7 +152,7 @@ static void PopupMenu()
     heldCharacters = 0;
     for (size_t i = 0; i < held.size() && !ProgramIsOver(); i++)
         HandleEvent(held[i].first, held[i].second);
-    if (choice.command && !ProgramIsOver())
+    if (choice.command && !UseIsOver() && AppState.useNumber == use)
         ActOnChoice(choice);
 }
 
@@ -164,13 +163,17 @@ bool HandleEvent(EventKind kind, int number)
         return false;
     }
     switch (kind) {
-    case EventControl:     OnButton(number); break;
-    case EventCommand:     OnCommand(number); break;
-    case EventClose:       EndProgram(); break;
-    case EventActivate:    Activated(); break;
-    case EventRightButton: PopupMenu(); break;
-    case EventCharacter:   Typed(number); break;
-    case EventHotkey:      BringBack(); break;
+    case EventControl:           OnButton(number); break;
+    case EventCommand:           OnCommand(number); break;
+    case EventClose:             CloseRequested(); break;
+    case EventActivate:          Activated(); break;
+    case EventRightButton:       PopupMenu(); break;
+    case EventCharacter:         Typed(number); break;
+    case EventHotkey:            KeyPressed(); break;
+    case EventLeft:              WindowLeft(); break;
+    case EventInput:             UserActed(number); break;
+    case EventModifiersReleased: ModifiersReleased(); break;
+    case EventEndSession:        EndProgram(); break;
     }
     return ProgramIsOver();
 }

@@ -25,14 +25,17 @@ static bool OpenOrCreateInstanceMutex()
 }
 
 // Takes the running instance's window off the screen and brings it back restored and active, then has
-// it clear its search and refresh its list, so that it shows the desktop as it is now.
+// it clear its search and refresh its list, so that it shows the desktop as it is now. A hidden one is
+// resident and waiting: it walks the windows first and then shows itself, as its key has it do.
 static void BringBackRunningInstance()
 {
     WindowHandle running = UiFindRunningInstance();
     UiAllowForeground(running);
-    WmShow(running, ShowHide);
-    WmShow(running, ShowMinimize);
-    WmShow(running, ShowRestore);
+    if (WmIsShown(running)) {
+        WmShow(running, ShowHide);
+        WmShow(running, ShowMinimize);
+        WmShow(running, ShowRestore);
+    }
     UiPostCommand(running, CmdBroughtBack);
 }
 

@@ -7,6 +7,7 @@
 #include "records/settings.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
+#include "winlist/window_actions.h"
 #include "winlist/window_list.h"
 
 bool WindowStartsHidden() { return ResidentMode(); }
@@ -23,6 +24,12 @@ void BeginFirstUse()
     AppState.use = UseOngoing;
 }
 
+bool UseIsOver() { return AppState.use != UseOngoing; }
+bool ProgramIsOver() { return AppState.use == ProgramOver; }
+void EndProgram() { AppState.use = ProgramOver; }
+
+// ---- the end of a use ----
+
 // A resident window's next use begins on the list page, whatever page it was hidden with.
 static void BackToListPage()
 {
@@ -30,22 +37,63 @@ static void BackToListPage()
         SwitchPage(ListPage);
 }
 
+static void StopSwitchingOnRelease()
+{
+    if (AppState.switchesOnRelease)
+        UiWatchModifierRelease(false);
+    AppState.switchesOnRelease = false;
+}
+
 // In the resident mode the window hides and waits for the key, its page switched while it is still
-// shown, so that no hidden window takes the activation.
+// shown, so that no hidden window takes the activation. A use that is over already stays so.
 void EndUse()
 {
     if (!ResidentMode()) {
         AppState.use = ProgramOver;
         return;
     }
+    if (UseIsOver())
+        return;
+    StopSwitchingOnRelease();
     BackToListPage();
     UiHideMainWindow();
     AppState.use = UseOver;
 }
 
-void EndProgram() { AppState.use = ProgramOver; }
-bool UseIsOver() { return AppState.use != UseOngoing; }
-bool ProgramIsOver() { return AppState.use == ProgramOver; }
+// Only on the list page, and with a window selected; otherwise the use goes on. A resident window hides
+// before the window switched to is brought forward: brought forward first, it lost the foreground to
+// the taskbar when the list then hid.
+void SwitchAndEndUse()
+{
+    if (!AppState.listPageActive || !SelectedWindowHandle())
+        return;
+    if (ResidentMode()) {
+        EndUse();
+        ActivateSelectedWindow();
+    } else {
+        ActivateSelectedWindow();
+        EndUse();
+    }
+}
+
+// The close box, Alt+F4 and another program's close request: in the resident mode a shown window only
+// hides, and a hidden one, which no user can close, ends.
+void CloseRequested()
+{
+    if (ResidentMode() && !UseIsOver())
+        EndUse();
+    else
+        EndProgram();
+}
+
+// Another program's window took the foreground: a resident list that is left hides.
+void WindowLeft()
+{
+    if (ResidentMode())
+        EndUse();
+}
+
+// ---- the key ----
 
 static void WalkAnew()
 {
@@ -54,11 +102,67 @@ static void WalkAnew()
     RefreshWindowList();
 }
 
+// The list walked anew on the list page, the selection on the window used before the one that was in
+// front when the use began.
+static void ShowFreshList()
+{
+    BackToListPage();
+    WalkAnew();
+    SelectFirstWindowOtherThan(AppState.frontBeforeUse);
+}
+
+static void BeginUse()
+{
+    AppState.useNumber++;
+    AppState.use = UseOngoing;
+}
+
+static void ShowForUse()
+{
+    UiShowMainWindow();
+    UiFocusControl(ListControl);
+    BeginUse();
+}
+
+// With Switch=OnRelease and modifiers in the combination, a use called up while they are held switches
+// when they are let go; a tap, the modifiers let go by the time the key is handled, switches to the
+// window used before at once, the list never shown.
+static bool SwitchesOnRelease() { return ResidentHotkey.switchOnRelease && ResidentHotkey.modifiers; }
+
 // Called up from hidden, the windows are walked before the window shows, so that the first paint is the
-// desktop as it is now. Shown already (the key again, or a second start, whose show requests brought it
-// back), the list is walked anew; a resident window also brings itself forward, as the key, or the
-// second start that allowed it, lets it.
-void BringBack()
+// desktop as it is now.
+static void CallUp()
+{
+    AppState.frontBeforeUse = WmForegroundWindow();
+    ShowFreshList();
+    if (SwitchesOnRelease() && !UiHotkeyModifiersDown()) {
+        SwitchAndEndUse();
+        return;
+    }
+    ShowForUse();
+    if (SwitchesOnRelease()) {
+        AppState.switchesOnRelease = true;
+        UiWatchModifierRelease(true);
+    }
+}
+
+// Pressed again while the list is shown, the key steps down it, wrapping, and walks nothing; on a text
+// page it brings the list back as it called it up. A window that another program hid is called up.
+void KeyPressed()
+{
+    if (!UiMainWindowShown()) {
+        CallUp();
+    } else if (!AppState.listPageActive) {
+        ShowFreshList();
+        UiFocusControl(ListControl);
+    } else {
+        SelectNextItem();
+    }
+}
+
+// A second start's request: the search cleared and the list walked anew. A resident window also brings
+// itself forward, as the second start that allowed it lets it, once walked.
+void BroughtBack()
 {
     if (!ResidentMode()) {
         WalkAnew();
@@ -71,5 +175,32 @@ void BringBack()
     UiShowMainWindow();
     if (hidden)
         UiFocusControl(ListControl);
-    AppState.use = UseOngoing;
+    if (UseIsOver()) {
+        AppState.frontBeforeUse = 0;
+        BeginUse();
+    }
+}
+
+// ---- switching on release ----
+
+// The key's modifiers let go: the selected window is switched to, as Enter does.
+void ModifiersReleased()
+{
+    if (!AppState.switchesOnRelease || UseIsOver())
+        return;
+    StopSwitchingOnRelease();
+    SwitchAndEndUse();
+}
+
+// Typing, a key, Escape or a click while the modifiers are held turns the release off for this use:
+// the list stays, as without the option. Enter switches, held modifiers or not.
+void UserActed(int virtualKey)
+{
+    if (!AppState.switchesOnRelease)
+        return;
+    if (virtualKey == KeyReturn) {
+        ModifiersReleased();
+        return;
+    }
+    StopSwitchingOnRelease();
 }

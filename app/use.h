@@ -4,9 +4,20 @@
 
 bool WindowStartsHidden();   // the resident mode: the window opens hidden and its key is registered
 void BeginFirstUse();        // once the window is open: its list filled and focused, or the key waited for
-void EndUse();               // a switch, minimize all, cancel, Escape
-void EndProgram();           // whatever the mode
 bool UseIsOver();            // nothing more is done for the use that ended: held events, the menu's choice
 bool ProgramIsOver();
-// A second start's request, or the key: the search cleared and the list walked anew, the window shown.
-void BringBack();
+void EndProgram();           // whatever the mode
+
+// What ends a use.
+void EndUse();               // minimize all, cancel, Escape
+void SwitchAndEndUse();      // the switch: only on the list page with a window selected
+void CloseRequested();       // the close box, Alt+F4, another program's close request
+void WindowLeft();           // another program's window took the foreground
+
+// What brings the window back.
+void KeyPressed();           // the resident key: calls the window up, or steps down the list shown
+void BroughtBack();          // a second start's request: the search cleared and the list walked anew
+
+// Switching on release (Switch=OnRelease).
+void ModifiersReleased();
+void UserActed(int virtualKey);   // a key no shortcut took, or a mouse button (0), on the window

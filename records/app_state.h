@@ -14,6 +14,9 @@ enum UseState : int {
 
 struct AppStateRecord {
     UseState use;
+    unsigned useNumber;                  // counts the uses: what one leaves undone is never done in the next
+    WindowHandle frontBeforeUse;         // the window in front when the key called the window up, or 0
+    bool switchesOnRelease;              // this use switches once the key's modifiers are let go
     uintptr_t instanceMutex;             // the named mutex marking the running instance
     bool listPageActive;                 // the list page is shown, not the text page
     WindowHandle programManagerWindow;   // last window met whose lower-cased title is "program manager"

@@ -39,6 +39,7 @@ struct HotkeyRecord {
     std::string parameter;   // the sixth parameter when it begins with Hotkey=, in any case; else empty
     uint32_t modifiers;      // HotkeyModifier bits
     int virtualKey;          // 0 when the parameter names no valid combination, or there is none
+    bool switchOnRelease;    // Switch=OnRelease: held modifiers step with each press, and letting go switches
 };
 extern HotkeyRecord ResidentHotkey;
 

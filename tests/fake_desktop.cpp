@@ -186,6 +186,15 @@ void WmShow(WindowHandle window, ShowCommand command)
 }
 
 void WmSetForeground(WindowHandle window) { Desktop.requests.push_back("foreground " + std::to_string(window)); }
+WindowHandle WmForegroundWindow() { return Desktop.foreground; }
+
+bool WmIsShown(WindowHandle window)
+{
+    if (window == Desktop.runningInstance)
+        return Desktop.runningInstanceShown;
+    const FakeWindow* found = Find(window);
+    return found && (found->style & StyleVisible);
+}
 
 void WmPostClose(WindowHandle window)
 {
@@ -368,6 +377,15 @@ void UiHideMainWindow()
     Desktop.windowLog.push_back("hidden");
 }
 
+bool UiHotkeyModifiersDown() { return Desktop.modifiersDown; }
+
+void UiWatchModifierRelease(bool watch)
+{
+    if (watch != Desktop.watchingModifiers)
+        Desktop.windowLog.push_back(watch ? "watch modifiers" : "stop watching modifiers");
+    Desktop.watchingModifiers = watch;
+}
+
 bool UiCreateControls(const std::string& listHeading, const std::string& switchCaption,
                       const std::string& minimizeAllCaption, const std::string& cancelCaption)
 {
@@ -415,6 +433,8 @@ void UiShowControl(int control, bool shown) { Desktop.visible[control] = shown; 
 bool UiControlTakesTab(int control) { return Desktop.enabled[control] && Desktop.visible[control]; }
 void UiFocusControl(int control)
 {
+    if (Desktop.mainWindowOpen && !Desktop.mainWindowShown)
+        return;
     Desktop.focus = control;
     Desktop.windowLog.push_back("focus " + std::to_string(control));
 }

@@ -71,10 +71,15 @@ struct FakeDesktop {
     // the resident mode
     bool mainWindowShown = false;
     bool hotkeyTaken = false;                         // another program holds the combination
+    bool modifiersDown = false;                       // one of the key's modifiers is held
+    bool watchingModifiers = false;                   // for their release
+    WindowHandle foreground = 0;                      // the foreground window
     uint32_t hotkeyModifiers = 0;                     // the combination last registered, with its key
     int hotkeyKey = 0;
-    std::vector<std::string> windowLog;               // "shown", "hidden", "rebuilt", "focus N", in call order
+    // "shown", "hidden", "rebuilt", "focus N", "watch modifiers", "stop watching modifiers", in call order
+    std::vector<std::string> windowLog;
     WindowHandle runningInstance = 0;
+    bool runningInstanceShown = true;                 // false: it is resident and waits hidden
     WindowHandle mainWindow = 0x9000;                 // the program's own, once open
     std::string mainTitle, errorTitle, errorText;
     std::u16string listHeading;

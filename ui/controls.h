@@ -47,7 +47,11 @@ enum EventKind {
     EventActivate,      // the main window became active
     EventRightButton,   // a right-button press over any window of the program
     EventCharacter,     // a character typed while the list has the focus; carries its UTF-16 unit
-    EventHotkey,        // the resident key was pressed, wherever the foreground is
+    EventHotkey,        // the resident key was pressed, wherever the foreground is; its repeats are not presses
+    EventLeft,          // another program's window took the foreground from the main window
+    EventInput,         // a key no shortcut took (its virtual key), or a mouse button pressed (0), on the window
+    EventModifiersReleased,   // none of the resident key's modifiers is held any more, while watched for
+    EventEndSession,    // the session ends
 };
 // Handles one event; true when the loop is to end.
 using EventHandler = bool (*)(EventKind kind, int number);
@@ -90,11 +94,15 @@ void UiUnregisterHotkey();
 bool UiMainWindowShown();
 void UiShowMainWindow();                                  // shown, restored, active and the foreground window
 void UiHideMainWindow();
+bool UiHotkeyModifiersDown();                             // one of the key's modifiers is held now
+// While on, EventModifiersReleased comes once none of the key's modifiers is held, read as each is let go
+// with the window in front.
+void UiWatchModifierRelease(bool watch);
 
 void UiEnableControl(int control, bool enabled);
 void UiShowControl(int control, bool shown);
 bool UiControlTakesTab(int control);                      // enabled, visible and a tab stop
-void UiFocusControl(int control);
+void UiFocusControl(int control);                         // nothing while the window is hidden: it would activate it
 int UiFocusedControl();                                   // number of the focused control, 0 for none
 // The toolkit's own focus movement, portable so that both toolkits share it: the control Tab (or
 // Shift+Tab) moves the focus to from this one, or 0.

@@ -221,6 +221,18 @@ WindowHandle SelectedWindowHandle()
     return index < 0 ? 0 : UiListData(index);
 }
 
+void SelectFirstWindowOtherThan(WindowHandle window)
+{
+    if (window && UiListCount() > 1 && UiListData(0) == window)
+        UiListSelect(1);
+}
+
+void SelectNextItem()
+{
+    if (int count = UiListCount())
+        UiListSelect((UiListSelected() + 1) % count);
+}
+
 WindowEntry CommandTarget()
 {
     if (AppState.popupWindow)

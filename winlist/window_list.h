@@ -18,6 +18,9 @@ void RefreshWindowList();
 // Shows the windows of the last walk that the search query finds, without walking again.
 void ShowMatchingWindows();
 WindowHandle SelectedWindowHandle();   // the handle stored with the selected item, or 0
+// Selects the first item that is not this window's: item 0, or item 1 where item 0 is the window.
+void SelectFirstWindowOtherThan(WindowHandle window);
+void SelectNextItem();                 // one row down, from the last to the first
 // The window a command acts on, with its label: the one the popup menu was opened for while the item
 // chosen in it is handled, the selected one otherwise. A handle of 0 when there is none.
 WindowEntry CommandTarget();

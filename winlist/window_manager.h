@@ -56,6 +56,8 @@ std::u16string WmFromAnsi(const std::string& text);
 // Requests, never examined. Show requests are asynchronous so a hung program cannot stall the caller.
 void WmShow(WindowHandle window, ShowCommand command);   // ShowWindowAsync
 void WmSetForeground(WindowHandle window);               // SetForegroundWindow
+WindowHandle WmForegroundWindow();                       // GetForegroundWindow, or 0
+bool WmIsShown(WindowHandle window);                     // IsWindowVisible
 void WmPostClose(WindowHandle window);                   // PostMessageA(WM_CLOSE, 0, 0)
 
 // ---- icons, asked off the message loop ----

@@ -51,6 +51,8 @@ void WmWindowText(WindowHandle window, char16_t* buffer, int count)
 }
 void WmShow(WindowHandle window, ShowCommand command) { ShowWindowAsync(Hwnd(window), command); }
 void WmSetForeground(WindowHandle window) { SetForegroundWindow(Hwnd(window)); }
+WindowHandle WmForegroundWindow() { return Handle(GetForegroundWindow()); }
+bool WmIsShown(WindowHandle window) { return IsWindowVisible(Hwnd(window)); }
 void WmPostClose(WindowHandle window) { PostMessageA(Hwnd(window), WM_CLOSE, 0, 0); }
 
 std::u16string WmLowerCase(const std::u16string& text)

@@ -100,9 +100,10 @@ std::string ResidentParameters(const std::string& combination);
 // no error box, and the window hidden.
 testing::AssertionResult WaitUntilResident(Program& program, DWORD timeoutMs = DefaultTimeoutMs);
 testing::AssertionResult LaunchResident(Program& program, const std::string& combination);
-// The window shown, the foreground window, its list focused and item 0 selected (unless it lists
-// nothing): called up by the key.
-testing::AssertionResult WaitUntilCalledUp(const Program& program, DWORD timeoutMs = DefaultTimeoutMs);
+// The window shown, the foreground window, its list focused and, unless it lists nothing, the first
+// window other than the one that was in front when the key was pressed selected (item 0 for a second
+// start, which gives none): called up.
+testing::AssertionResult WaitUntilCalledUp(const Program& program, HWND front = nullptr, DWORD timeoutMs = DefaultTimeoutMs);
 // The window hidden and the program still running: a use ended.
 testing::AssertionResult WaitUntilHidden(const Program& program, DWORD timeoutMs = DefaultTimeoutMs);
 // The CPU time every thread of the process has used, kernel and user, in 100 ns units. Wine answers
@@ -230,6 +231,7 @@ struct MessageWatch {
 testing::AssertionResult WatchMessages(MessageWatch& watch, HWND window);
 bool MessagesTaken(HWND window, uint32_t& taken);
 bool CharactersTaken(HWND window, uint32_t& taken);   // the WM_CHAR messages among them
+bool KeyUpsTaken(HWND window, WORD virtualKey, uint32_t& taken);   // the releases of the key among them
 // The control's text, in its own font, fits inside it with a few pixels to spare on each side.
 testing::AssertionResult CaptionFits(HWND control);
 // The window class's big and small icon as the program's process sees them (Wine gives another
@@ -316,6 +318,9 @@ testing::AssertionResult MakeForeground(HWND window);
 // Makes the window the foreground window, then presses and releases the key with its modifiers.
 testing::AssertionResult PressKey(HWND window, WORD virtualKey, int modifiers = NoModifier);
 void SendKey(WORD virtualKey, int modifiers = NoModifier);   // to whatever is in the foreground
+// The keys pressed (up: let go) in this order, and nothing else: a key pressed again without being let
+// go is a repeat, as a held key gives them.
+void SendKeyEvents(std::initializer_list<WORD> keys, bool up = false);
 // Makes the window the foreground window, then types the text as a user would, whatever the characters.
 testing::AssertionResult TypeText(HWND window, const std::wstring& text);
 testing::AssertionResult MoveMouse(POINT screen);

@@ -41,6 +41,14 @@ void SendKey(WORD virtualKey, int modifiers)
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+void SendKeyEvents(std::initializer_list<WORD> keys, bool up)
+{
+    std::vector<INPUT> inputs;
+    for (WORD key : keys)
+        inputs.push_back(KeyInput(key, up));
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 testing::AssertionResult MakeForeground(HWND window)
 {
     if (!IsWindow(window))

@@ -17,6 +17,7 @@ enum ProbeQuery {
     ProbeClassIcons = 3,  // target: any window; reply: ProbeIconRecord and pixels, the big icon then the small
     ProbeMessagesTaken = 4,  // target: any window; reply: uint32_t, the messages ProbeCountHook has counted
     ProbeCharactersTaken = 5,  // target: any window; reply: uint32_t, the WM_CHAR messages among them
+    ProbeKeyUpsTaken = 6,      // target: any window; reply: uint32_t[256], the key releases among them by virtual key
 };
 
 struct ProbeMenuRecord {

@@ -118,14 +118,17 @@ static std::string ClassIcons(HWND window)
 
 // Every message the thread takes from its queue, posted, input or timer; sent messages, the probe's
 // queries among them, pass no GetMessage and are not counted.
-static uint32_t messagesTaken, charactersTaken;
+static uint32_t messagesTaken, charactersTaken, keyUpsTaken[256];
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeCountHook(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HC_ACTION)
         messagesTaken++;
-    if (code == HC_ACTION && wParam == PM_REMOVE && reinterpret_cast<const MSG*>(lParam)->message == WM_CHAR)
+    const MSG* taken = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && taken->message == WM_CHAR)
         charactersTaken++;
+    if (code == HC_ACTION && wParam == PM_REMOVE && (taken->message == WM_KEYUP || taken->message == WM_SYSKEYUP))
+        keyUpsTaken[taken->wParam & 0xFF]++;
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -141,6 +144,8 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeHook(int code, WPARAM wPa
                             : sent->wParam == ProbeClassIcons    ? ClassIcons(sent->hwnd)
                             : sent->wParam == ProbeMessagesTaken ? Count(messagesTaken)
                             : sent->wParam == ProbeCharactersTaken ? Count(charactersTaken)
+                            : sent->wParam == ProbeKeyUpsTaken ? std::string(reinterpret_cast<const char*>(keyUpsTaken),
+                                                                             sizeof keyUpsTaken)
                                                                  : std::string();
         COPYDATASTRUCT data = { static_cast<ULONG_PTR>(sent->wParam), static_cast<DWORD>(reply.size()),
                                 const_cast<char*>(reply.data()) };

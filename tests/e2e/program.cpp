@@ -181,14 +181,21 @@ testing::AssertionResult LaunchResident(Program& program, const std::string& com
     return started ? WaitUntilResident(program) : started;
 }
 
-testing::AssertionResult WaitUntilCalledUp(const Program& program, DWORD timeoutMs)
+// The item the list selects once called up: the first whose window is not the one that was in front.
+static int CalledUpSelection(HWND list, HWND front)
+{
+    std::vector<ListItem> items = ListItems(list);
+    if (items.empty())
+        return -1;
+    return front && items.size() > 1 && items[0].data == HandleOf(front) ? 1 : 0;
+}
+
+testing::AssertionResult WaitUntilCalledUp(const Program& program, HWND front, DWORD timeoutMs)
 {
     HWND list = Control(program, ListId);
     if (WaitUntil([&] {
-            int selected = ListSelectedIndex(list);
             return IsWindowVisible(program.main) && GetForegroundWindow() == program.main &&
-                   FocusedControlId(program) == ListId &&
-                   (selected == 0 || (selected < 0 && !SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)));
+                   FocusedControlId(program) == ListId && ListSelectedIndex(list) == CalledUpSelection(list, front);
         }, timeoutMs))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "not called up after " << timeoutMs << " ms: visible "

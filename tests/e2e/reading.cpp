@@ -474,6 +474,15 @@ bool MessagesTaken(HWND window, uint32_t& taken)
     return Probe(window, ProbeMessagesTaken, reply) && Take(reply, at, taken);
 }
 
+bool KeyUpsTaken(HWND window, WORD virtualKey, uint32_t& taken)
+{
+    std::string reply;
+    if (!Probe(window, ProbeKeyUpsTaken, reply) || reply.size() != 256 * sizeof taken)
+        return false;
+    std::memcpy(&taken, reply.data() + (virtualKey & 0xFF) * sizeof taken, sizeof taken);
+    return true;
+}
+
 bool CharactersTaken(HWND window, uint32_t& taken)
 {
     std::string reply;

@@ -35,7 +35,7 @@ static testing::AssertionResult CallUp(const Program& program, Fixture& front, W
             return reachedFront || GetForegroundWindow() == program.main;
         });
         if (!reachedFront)
-            return WaitUntilCalledUp(program);
+            return WaitUntilCalledUp(program, front.window);
         std::printf("[ key      ] press %d of the combination reached the front window as plain keys\n", press);
     }
     return testing::AssertionFailure() << presses << " presses of the combination reached the front window";
@@ -68,6 +68,14 @@ static std::wstring Heading(const std::wstring& query = L"")
     return L"Nom de la fen\u00EAtre" + (query.empty() ? L"" : L" : " + query);
 }
 
+// The window on top of the Z order and the foreground window: under Wine a window made the foreground
+// window by another thread is not always raised.
+static testing::AssertionResult BringForward(HWND window)
+{
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return MakeForeground(window);
+}
+
 static bool Lists(const Program& program, HWND window) { return IndexOf(ListItems(Control(program, ListId)), window) >= 0; }
 
 // A program started resident on Ctrl+Alt+W, and another program's window in front of it.
@@ -84,6 +92,39 @@ protected:
         list = Control(program, ListId);
     }
     testing::AssertionResult CallUp() { return ::CallUp(program, front); }
+    // The key pressed with the window shown and in front, then the next item seen selected, after the
+    // last the first, and the key's release taken: a press before it would be a repeat. A press that
+    // reached the list as plain keys (see CallUp) types a W, which Escape takes back, the list then
+    // selecting its first item, before the key is pressed again.
+    MessageWatch keyWatch;
+    testing::AssertionResult PressKeyAgain()
+    {
+        if (!keyWatch.hook && !WatchMessages(keyWatch, program.main))
+            return testing::AssertionFailure() << "the message count hook cannot be set";
+        for (int press = 1; press <= 3; press++) {
+            int count = static_cast<int>(ListItems(list).size()), next = (ListSelectedIndex(list) + 1) % count;
+            uint32_t releases = 0, released = 0;
+            KeyUpsTaken(program.main, 'W', releases);
+            testing::AssertionResult pressed = PressKey(program.main, 'W', Ctrl | Alt);
+            if (!pressed)
+                return pressed;
+            bool typed = false;
+            if (WaitUntil([&] {
+                    typed = ListHeadingUtf16(list) != Heading();
+                    return typed || ListSelectedIndex(list) == next;
+                }) && !typed) {
+                if (WaitUntil([&] { return KeyUpsTaken(program.main, 'W', released) && released > releases; }))
+                    return testing::AssertionSuccess();
+                return testing::AssertionFailure() << "the key's release never reached the window in front";
+            }
+            if (!typed)
+                return testing::AssertionFailure() << "item " << ListSelectedIndex(list) << " is selected, not " << next;
+            std::printf("[ key      ] press %d of the combination reached the list as plain keys\n", press);
+            PressKey(program.main, VK_ESCAPE);
+            WaitUntil([&] { return ListHeadingUtf16(list) == Heading(); });
+        }
+        return testing::AssertionFailure() << "3 presses of the combination reached the list as plain keys";
+    }
     // Typed into the list, then seen in its heading.
     testing::AssertionResult Search(const std::wstring& query)
     {
@@ -316,19 +357,243 @@ TEST_F(Resident, EscapeFirstClearsTheQueryThenHides)
     EXPECT_TRUE(Hide(PressEscape));
 }
 
-// Pressed while shown: refreshed, search cleared, brought forward, as a second start.
-TEST_F(Resident, TheKeyWhileShownRefreshesClearsTheSearchAndActivates)
+// The window in front when the key is pressed is the one the user is in: the list selects the one
+// below it, the window used before, so that the key and Enter go back to it.
+TEST_F(Resident, TheKeySelectsTheWindowUsedBeforeTheOneInFront)
+{
+    Fixture before;
+    ASSERT_TRUE(OpenFixture(before, { "Fixture used before" }));
+    ASSERT_TRUE(BringForward(front.window));
+    ASSERT_TRUE(CallUp());
+    std::vector<ListItem> items = ListItems(list);
+    ASSERT_GE(items.size(), 2u);
+    ASSERT_EQ(IndexOf(items, front.window), 0) << Labels(items);
+    ASSERT_EQ(IndexOf(items, before.window), 1) << Labels(items);
+    EXPECT_EQ(1, ListSelectedIndex(list));
+    ASSERT_TRUE(PressEnter(program));
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == before.window; }))
+        << "the foreground is [" << WindowText(GetForegroundWindow()) << "]";
+}
+
+// Pressed again while the list is shown, the key steps one row down, from the last row back to the first,
+// and walks nothing: the walk whose icons are shown stays the same.
+TEST_F(Resident, TheKeyAgainStepsDownTheListAndWraps)
+{
+    Fixture more[2];
+    for (Fixture& fixture : more)
+        ASSERT_TRUE(OpenFixture(fixture, { "Fixture to step over" }));
+    ASSERT_TRUE(BringForward(front.window));
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(WaitForIcons(program));
+    uintptr_t walk = IconsShownWalk(program);
+    int count = static_cast<int>(ListItems(list).size());
+    ASSERT_GE(count, 3);
+    bool wrapped = false;
+    for (int step = 1; step <= 3 * count && !wrapped; step++) {
+        wrapped = ListSelectedIndex(list) == count - 1;
+        ASSERT_TRUE(PressKeyAgain()) << "step " << step;
+    }
+    EXPECT_TRUE(wrapped);
+    EXPECT_EQ(walk, IconsShownWalk(program)) << "the key walked the windows again";
+}
+
+// Held down, the key gives repeats, which Wine hands over as presses: eight of them move the selection
+// once. The help command posted after them is handled once they have been.
+TEST_F(Resident, AHeldKeyStepsOnce)
+{
+    Fixture more[2];
+    for (Fixture& fixture : more)
+        ASSERT_TRUE(OpenFixture(fixture, { "Fixture to step over" }));
+    ASSERT_TRUE(BringForward(front.window));
+    ASSERT_TRUE(CallUp());
+    int count = static_cast<int>(ListItems(list).size()), next = (ListSelectedIndex(list) + 1) % count;
+    ASSERT_GE(count, 3);
+    struct Release {
+        ~Release() { SendKeyEvents({ 'W', VK_MENU, VK_CONTROL }, true); }
+    } release;
+    SendKeyEvents({ VK_CONTROL, VK_MENU, 'W' });
+    ASSERT_TRUE(WaitUntil([&] { return ListSelectedIndex(list) == next; })) << "the press did not step";
+    for (int repeat = 0; repeat < 8; repeat++)
+        SendKeyEvents({ 'W' });
+    ASSERT_TRUE(PostMessageA(program.main, WM_COMMAND, 7, 0)) << "F1's command";
+    EXPECT_TRUE(WaitUntil([&] { return PageText(program).rfind("Brindelle ", 0) == 0; })) << "the help command was not handled";
+    EXPECT_EQ(next, ListSelectedIndex(list)) << "the repeats stepped";
+}
+
+// On a text page the key brings the list back, with the selection as when it was called up.
+TEST_F(Resident, TheKeyOnATextPageBringsTheListBack)
+{
+    Fixture before;
+    ASSERT_TRUE(OpenFixture(before, { "Fixture used before" }));
+    ASSERT_TRUE(BringForward(front.window));
+    ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(PressKey(program.main, VK_F1));
+    HWND page = Control(program, TextPageId);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(page) && !IsWindowVisible(list); })) << "F1 showed no page";
+    ASSERT_TRUE(PressKey(program.main, 'W', Ctrl | Alt));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(list) && !IsWindowVisible(page) && ListSelectedIndex(list) == 1; }))
+        << "list " << IsWindowVisible(list) << ", page " << IsWindowVisible(page) << ", selected " << ListSelectedIndex(list)
+        << " of " << Labels(ListItems(list));
+    EXPECT_EQ(ListId, FocusedControlId(program));
+}
+
+// Another window taking the foreground dismisses the list as Escape does; the program's own popup menu
+// does not.
+TEST_F(Resident, LeftForAnotherWindowItHides)
 {
     ASSERT_TRUE(CallUp());
-    ASSERT_TRUE(Search(L"fixture"));
-    Fixture opened;
-    ASSERT_TRUE(OpenFixture(opened, { "Fixture opened while shown" }));
-    ASSERT_FALSE(Lists(program, opened.window));
-    ASSERT_TRUE(IsWindowVisible(program.main));
-    ASSERT_TRUE(::CallUp(program, opened));
-    EXPECT_TRUE(WaitUntil([&] { return Lists(program, opened.window); }));
-    EXPECT_EQ(ListHeadingUtf16(list), Heading());
+    HWND menu = nullptr;
+    ASSERT_TRUE(OpenPopupMenu(program, menu));
+    EXPECT_TRUE(IsWindowVisible(program.main)) << "its own popup menu hid it";
+    SendKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !VisiblePopupMenu(program.info.dwProcessId); }));
+    EXPECT_TRUE(IsWindowVisible(program.main));
+    Fixture other;
+    ASSERT_TRUE(OpenFixture(other, { "Fixture that takes the foreground" }));
+    ASSERT_TRUE(MakeForeground(other.window));
+    EXPECT_TRUE(WaitUntilHidden(program));
+    ASSERT_TRUE(CallUp()) << "the key after it";
 }
+
+// A cancel held under the popup menu ends the use: the item chosen is then left undone, and the hidden
+// window takes neither the focus nor the foreground.
+TEST_F(Resident, TheMenusChoiceIsLeftUndoneWhenTheUseEndedUnderIt)
+{
+    ASSERT_TRUE(CallUp());
+    HWND menu = nullptr;
+    ASSERT_TRUE(OpenPopupMenu(program, menu));
+    ASSERT_TRUE(PostMessageA(program.main, WM_COMMAND, MAKEWPARAM(CancelId, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(Control(program, CancelId))));
+    ASSERT_TRUE(ChoosePopupItem(program, menu, PopupPosition(InfoCommand)));
+    EXPECT_TRUE(WaitUntilHidden(program));
+    ASSERT_TRUE(PostMessageA(program.main, WM_COMMAND, 7, 0)) << "F1's command, as a fence";
+    EXPECT_TRUE(WaitUntil([&] { return PageText(program).rfind("Brindelle ", 0) == 0; }))
+        << "the page holds " << PageText(program).substr(0, 40) << ": the information page was shown";
+    EXPECT_FALSE(IsWindowVisible(program.main));
+    EXPECT_NE(GetForegroundWindow(), program.main) << "the hidden window took the foreground";
+    EXPECT_EQ(FocusedWindow(program), nullptr) << "the hidden window took the focus";
+}
+
+// ---- switching on the key's release ----
+
+// Started with Switch=OnRelease beside three other programs' windows: the one in front, the one used
+// before it, and one more below.
+class SwitchOnRelease : public testing::Test {
+protected:
+    Fixture third, before, front;
+    Program program;
+    HWND list = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(OpenFixture(third, { "Fixture below" }));
+        ASSERT_TRUE(OpenFixture(before, { "Fixture used before" }));
+        ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+        ASSERT_TRUE(Launch(program, ResidentParameters("Ctrl+Alt+W") + " Switch=OnRelease"));
+        ASSERT_TRUE(WaitUntilResident(program));
+        list = Control(program, ListId);
+        ASSERT_TRUE(BringForward(front.window));
+    }
+    void TearDown() override { LetGo(); }
+    // Ctrl and Alt pressed and held, W pressed and let go: the list called up. Wine marks the modifiers
+    // up once the window is activated, with no message; they are pressed again, as a keyboard still holds
+    // them.
+    testing::AssertionResult HoldAndCallUp()
+    {
+        SendKeyEvents({ VK_CONTROL, VK_MENU, 'W' });
+        SendKeyEvents({ 'W' }, true);
+        testing::AssertionResult calledUp = WaitUntilCalledUp(program, front.window);
+        SendKeyEvents({ VK_CONTROL, VK_MENU });
+        return calledUp;
+    }
+    void Press(WORD key)
+    {
+        SendKeyEvents({ key });
+        SendKeyEvents({ key }, true);
+    }
+    void LetGo() { SendKeyEvents({ VK_MENU, VK_CONTROL }, true); }
+    // F1 pressed, then its page seen: every key pressed before it has been handled.
+    testing::AssertionResult KeysHandled()
+    {
+        SendKey(VK_F1);
+        if (WaitUntil([&] { return PageText(program).rfind("Brindelle ", 0) == 0; }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "F1 showed no help page";
+    }
+    testing::AssertionResult InFront(HWND window)
+    {
+        if (WaitUntil([&] { return GetForegroundWindow() == window && !IsWindowVisible(program.main); }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the foreground is [" << WindowText(GetForegroundWindow()) << "], the list "
+                                           << (IsWindowVisible(program.main) ? "shown" : "hidden");
+    }
+};
+
+// Held down, the modifiers keep the list; each press of W steps; letting go switches to the window
+// selected, the list hidden.
+TEST_F(SwitchOnRelease, HeldModifiersStepAndLettingGoSwitches)
+{
+    ASSERT_TRUE(HoldAndCallUp());
+    ASSERT_EQ(1, ListSelectedIndex(list));
+    Press('W');
+    ASSERT_TRUE(WaitUntil([&] { return ListSelectedIndex(list) == 2; })) << "selected: " << ListSelectedIndex(list);
+    ASSERT_EQ(ListItems(list)[2].data, HandleOf(third.window));
+    EXPECT_TRUE(IsWindowVisible(program.main)) << "the list went before the modifiers were let go";
+    LetGo();
+    EXPECT_TRUE(InFront(third.window));
+}
+
+// A tap, the modifiers let go with the key, switches to the window used before without the list: two
+// taps go back and forth between two windows.
+TEST_F(SwitchOnRelease, ATapGoesBackToTheWindowUsedBefore)
+{
+    SendKey('W', Ctrl | Alt);
+    EXPECT_TRUE(InFront(before.window));
+    SendKey('W', Ctrl | Alt);
+    EXPECT_TRUE(InFront(front.window));
+}
+
+// Enter switches with the modifiers still held.
+TEST_F(SwitchOnRelease, EnterSwitchesWhileTheModifiersAreHeld)
+{
+    ASSERT_TRUE(HoldAndCallUp());
+    Press(VK_RETURN);
+    EXPECT_TRUE(InFront(before.window));
+}
+
+struct ReleaseOff {
+    const char* name;
+    WORD key;   // 0: a click on the list
+};
+
+static void PrintTo(const ReleaseOff& row, std::ostream* out) { *out << row.name; }
+
+static const ReleaseOff ReleaseOffRows[] = {
+    /* name       key */
+    { "Arrow",    VK_DOWN },
+    { "Escape",   VK_ESCAPE },
+    { "Letter",   'Q' },
+    { "Click",    0 },
+};
+
+class SwitchOnReleaseOff : public SwitchOnRelease, public testing::WithParamInterface<ReleaseOff> {};
+
+// What the user does while the modifiers are held turns the release off: letting go then leaves the list
+// shown, as without the option.
+TEST_P(SwitchOnReleaseOff, LettingGoThenLeavesTheList)
+{
+    ASSERT_TRUE(HoldAndCallUp());
+    if (GetParam().key)
+        Press(GetParam().key);
+    else
+        ASSERT_TRUE(Click(CentreOf(list)));
+    LetGo();
+    ASSERT_TRUE(KeysHandled());
+    EXPECT_TRUE(IsWindowVisible(program.main)) << "letting go switched";
+    EXPECT_EQ(GetForegroundWindow(), program.main);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SwitchOnReleaseOff, testing::ValuesIn(ReleaseOffRows), RowName());
 
 // ---- the key's messages as another program posts them ----
 
@@ -393,7 +658,12 @@ TEST_P(ResidentSecondStart, BringsItBackRefreshedWithItsSearchCleared)
     ASSERT_TRUE(OpenFixture(opened, { "Fixture opened before the second start" }));
     for (const char* parameters : { "", "Other" }) {
         SCOPED_TRACE(std::string("second start with [") + parameters + "]");
-        ASSERT_TRUE(MakeForeground(opened.window));
+        if (GetParam().hidden) {
+            if (IsWindowVisible(program.main)) {
+                ASSERT_TRUE(Hide(ClickCancel));
+            }
+            ASSERT_TRUE(MakeForeground(opened.window));
+        }
         Program second;
         ASSERT_TRUE(Launch(second, parameters));
         EXPECT_TRUE(WaitForExit(second, 0));
@@ -413,6 +683,17 @@ INSTANTIATE_TEST_SUITE_P(States, ResidentSecondStart, testing::ValuesIn(SecondSt
 
 // ---- the end of a use, and the end ----
 
+static testing::AssertionResult AltF4(Program& program) { return PressKey(program.main, VK_F4, Alt); }
+
+static testing::AssertionResult SentClose(Program& program)
+{
+    DWORD_PTR result;
+    if (!SendMessageTimeoutA(program.main, WM_CLOSE, 0, 0, SMTO_NORMAL, DefaultTimeoutMs, &result))
+        return testing::AssertionFailure() << "WM_CLOSE was not answered (error " << GetLastError() << ")";
+    return testing::AssertionSuccess();
+}
+
+
 struct UseEnd {
     const char* name;
     testing::AssertionResult (*act)(Program& program);
@@ -428,6 +709,8 @@ static const UseEnd UseEnds[] = {
     { "Escape",             PressEscape,      false,    false },
     { "CancelButton",       ClickCancel,      false,    false },
     { "MinimizeAllButton",  ClickMinimizeAll, false,    true },
+    { "AltF4",              AltF4,            false,    false },
+    { "SentClose",          SentClose,        false,    false },
 };
 
 class EndingAUse : public ResidentProgram, public testing::WithParamInterface<UseEnd> {};
@@ -452,16 +735,6 @@ TEST_P(EndingAUse, HidesTheWindowAndTheProgramWaitsForTheKey)
 
 INSTANTIATE_TEST_SUITE_P(Ways, EndingAUse, testing::ValuesIn(UseEnds), RowName());
 
-static testing::AssertionResult AltF4(Program& program) { return PressKey(program.main, VK_F4, Alt); }
-
-static testing::AssertionResult SentClose(Program& program)
-{
-    DWORD_PTR result;
-    if (!SendMessageTimeoutA(program.main, WM_CLOSE, 0, 0, SMTO_NORMAL, DefaultTimeoutMs, &result))
-        return testing::AssertionFailure() << "WM_CLOSE was not answered (error " << GetLastError() << ")";
-    return testing::AssertionSuccess();
-}
-
 static testing::AssertionResult PostedCloseWhileHidden(Program& program)
 {
     testing::AssertionResult hidden = PressEscape(program);
@@ -472,6 +745,24 @@ static testing::AssertionResult PostedCloseWhileHidden(Program& program)
     return hidden;
 }
 
+// The session's end as the system tells a program of it, WM_QUERYENDSESSION then WM_ENDSESSION.
+static testing::AssertionResult SessionEnds(Program& program)
+{
+    DWORD_PTR result;
+    if (!SendMessageTimeoutA(program.main, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, DefaultTimeoutMs, &result) || !result)
+        return testing::AssertionFailure() << "WM_QUERYENDSESSION was not answered TRUE";
+    SendMessageTimeoutA(program.main, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, DefaultTimeoutMs, &result);
+    return testing::AssertionSuccess();
+}
+
+static testing::AssertionResult SessionEndsWhileHidden(Program& program)
+{
+    testing::AssertionResult hidden = PressEscape(program);
+    if (hidden)
+        hidden = WaitUntilHidden(program);
+    return hidden ? SessionEnds(program) : hidden;
+}
+
 struct ResidentEnd {
     const char* name;
     testing::AssertionResult (*act)(Program& program);
@@ -480,9 +771,9 @@ struct ResidentEnd {
 static void PrintTo(const ResidentEnd& row, std::ostream* out) { *out << row.name; }
 
 static const ResidentEnd ResidentEnds[] = {
-    { "AltF4",                  AltF4 },
-    { "SentClose",              SentClose },
     { "PostedCloseWhileHidden", PostedCloseWhileHidden },
+    { "SessionEndsWhileHidden", SessionEndsWhileHidden },
+    { "SessionEndsWhileShown",  SessionEnds },
 };
 
 class EndingResident : public ResidentProgram, public testing::WithParamInterface<ResidentEnd> {};

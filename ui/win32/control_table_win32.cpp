@@ -75,7 +75,13 @@ bool UiCreateControls(const std::string& listHeading, const std::string& switchC
 
 void UiEnableControl(int control, bool enabled) { EnableWindow(Control(control), enabled); }
 void UiShowControl(int control, bool shown) { ShowWindow(Control(control), shown ? SW_SHOW : SW_HIDE); }
-void UiFocusControl(int control) { SetFocus(Control(control)); }
+// The focus given to a hidden window's control would activate the window; it follows the page when the
+// window is next activated.
+void UiFocusControl(int control)
+{
+    if (IsWindowVisible(mainWindow))
+        SetFocus(Control(control));
+}
 
 bool UiControlTakesTab(int control)
 {

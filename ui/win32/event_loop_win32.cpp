@@ -60,12 +60,43 @@ static bool TakeShortcut(MSG& message)
     return MoveFocusByTab(message) || (shortcutTable && TranslateAcceleratorW(mainWindow, shortcutTable, &message));
 }
 
+static bool IsModifier(WPARAM key)
+{
+    return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_LWIN || key == VK_RWIN ||
+           (key >= VK_LSHIFT && key <= VK_RMENU);
+}
+
+// A key no shortcut took, the modifiers' own (which repeat while held) aside, and a mouse button
+// pressed: the user acts on the window.
+static void ReportInput(const MSG& message)
+{
+    switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (!IsModifier(message.wParam))
+            Report(EventInput, static_cast<int>(message.wParam));
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        OnKeyUp(message.wParam);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+        Report(EventInput, 0);
+        break;
+    }
+}
+
 void UiRunEventLoop(EventHandler handler)
 {
     eventHandler = handler;
     MSG message;
     while (!loopEnds && GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (!TakeShortcut(message)) {
+            ReportInput(message);
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }

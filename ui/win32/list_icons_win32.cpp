@@ -8,7 +8,6 @@
 
 static HIMAGELIST listImages;                 // the list's small images; LVS_SHAREIMAGELISTS: ours to destroy
 static const char IconsShownProperty[] = "BrindelleIconsShown";
-static const UINT_PTR IconTimer = 1;
 
 // The main thread's own; what it shares with the worker is the worker's, under its lock.
 static struct {

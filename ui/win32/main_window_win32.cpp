@@ -30,15 +30,21 @@ static LRESULT OnMainActivate(HWND window, WPARAM wParam, LPARAM lParam)
     return Report(EventActivate, 0);
 }
 
+static LRESULT OnMainTimer(WPARAM timer) { return timer == IconTimer ? OnIconTimer() : OnKeyTimer(); }
+
+static LRESULT OnEndSession(WPARAM ending) { return ending ? Report(EventEndSession, 0) : 0; }
+
 static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_COMMAND:  return OnMainCommand(wParam, lParam);
-    case WM_CLOSE:    return Report(EventClose, 0);
-    case WM_ACTIVATE: return OnMainActivate(window, wParam, lParam);
-    case WM_HOTKEY:   return OnHotkey(wParam, lParam);
-    case WM_NOTIFY:   return OnListNotify(window, wParam, lParam);
-    case WM_TIMER:    return OnIconTimer();
+    case WM_COMMAND:     return OnMainCommand(wParam, lParam);
+    case WM_CLOSE:       return Report(EventClose, 0);
+    case WM_ACTIVATE:    return OnMainActivate(window, wParam, lParam);
+    case WM_ACTIVATEAPP: return OnActivateApp(wParam, lParam);
+    case WM_HOTKEY:      return OnHotkey(wParam, lParam);
+    case WM_NOTIFY:      return OnListNotify(window, wParam, lParam);
+    case WM_TIMER:       return OnMainTimer(wParam);
+    case WM_ENDSESSION:  return OnEndSession(wParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

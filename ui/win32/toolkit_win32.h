@@ -46,9 +46,15 @@ WNDPROC ReplaceWindowProc(HWND window, WNDPROC procedure);
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 units");
 inline wchar_t* Wide(const char16_t* text) { return const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(text)); }
 
+// The main window's timers, each its own file's.
+enum TimerId : UINT_PTR { IconTimer = 1, KeyTimer = 2 };
+
 // ---- the resident key (resident_win32.cpp) ----
 
-LRESULT OnHotkey(WPARAM id, LPARAM keys);   // reported only for the program's own key
+LRESULT OnHotkey(WPARAM id, LPARAM keys);   // reported only for the program's own key, and not its repeats
+LRESULT OnKeyTimer();
+void OnKeyUp(WPARAM virtualKey);            // a key let go while the window is in front
+LRESULT OnActivateApp(WPARAM active, LPARAM activatedThread);
 
 // ---- each control's own set-up once it is created, and what it hears through the main window ----
 
