@@ -171,6 +171,7 @@ bool HandleEvent(EventKind kind, int number)
     case EventRightButton: PopupMenu(); break;
     case EventCharacter:   Typed(number); break;
     case EventHotkey:      BringBack(); break;
+    case EventTray:        TrayIconUsed(number); break;
     }
     return ProgramIsOver();
 }

@@ -3,6 +3,7 @@
 // the two modes apart.
 #include "app/use.h"
 
+#include "app/hotkey.h"
 #include "records/app_state.h"
 #include "records/settings.h"
 #include "ui/controls.h"
@@ -11,10 +12,12 @@
 
 bool WindowStartsHidden() { return ResidentMode(); }
 
-// In the resident mode nothing is walked before the key.
+// In the resident mode nothing is walked before the key; the notification-area icon shows that the
+// program runs, its tip the window's title and the key.
 void BeginFirstUse()
 {
     if (ResidentMode()) {
+        UiAddTrayIcon(UiTexts.windowTitle + " (" + HotkeyName(ResidentHotkey.modifiers, ResidentHotkey.virtualKey) + ")");
         AppState.use = UseOver;
         return;
     }
@@ -72,4 +75,17 @@ void BringBack()
     if (hidden)
         UiFocusControl(ListControl);
     AppState.use = UseOngoing;
+}
+
+// The resident mode's icon: a click calls the list up as the key does, and so does its menu's first item;
+// the second, the popup menu's close caption, ends the program.
+void TrayIconUsed(int action)
+{
+    if (!ResidentMode())
+        return;
+    int choice = action == TrayMenu ? UiTrackTrayMenu(UiTexts.windowTitle, UiTexts.closeItem) : TrayShowList;
+    if (choice == TrayShowList)
+        BringBack();
+    else if (choice == TrayEnd)
+        EndProgram();
 }

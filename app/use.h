@@ -10,3 +10,5 @@ bool UseIsOver();            // nothing more is done for the use that ended: hel
 bool ProgramIsOver();
 // A second start's request, or the key: the search cleared and the list walked anew, the window shown.
 void BringBack();
+// The notification-area icon's TrayAction: a click, or its menu and the item chosen there.
+void TrayIconUsed(int action);

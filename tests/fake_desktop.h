@@ -74,6 +74,11 @@ struct FakeDesktop {
     uint32_t hotkeyModifiers = 0;                     // the combination last registered, with its key
     int hotkeyKey = 0;
     std::vector<std::string> windowLog;               // "shown", "hidden", "rebuilt", "focus N", in call order
+    // the notification-area icon
+    bool trayIconShown = false;
+    std::string trayTip;                              // the tip it was last added with
+    std::vector<std::string> trayLog;                 // "added TIP", "removed", "menu SHOW|END", in call order
+    int trayMenuChoice = 0;                           // what the icon's menu returns: TrayShowList, TrayEnd or 0
     WindowHandle runningInstance = 0;
     WindowHandle mainWindow = 0x9000;                 // the program's own, once open
     std::string mainTitle, errorTitle, errorText;

@@ -48,6 +48,7 @@ enum EventKind {
     EventRightButton,   // a right-button press over any window of the program
     EventCharacter,     // a character typed while the list has the focus; carries its UTF-16 unit
     EventHotkey,        // the resident key was pressed, wherever the foreground is
+    EventTray,          // the notification-area icon was used; carries its TrayAction
 };
 // Handles one event; true when the loop is to end.
 using EventHandler = bool (*)(EventKind kind, int number);
@@ -83,13 +84,28 @@ void UiRunEventLoop(EventHandler handler);                // returns once the ha
 // Destroys the window, shortcuts and class; false when a thread of the toolkit did not stop in time.
 bool UiReleaseUserInterface();
 
-// The resident mode: its key, registered for the main window (without auto-repeat), and the window
-// hidden between uses.
+// The resident mode: its key, registered for the main window (without auto-repeat), the window hidden
+// between uses, and its notification-area icon.
 bool UiRegisterHotkey(uint32_t modifiers, int virtualKey);   // false when another program holds it
 void UiUnregisterHotkey();
 bool UiMainWindowShown();
 void UiShowMainWindow();                                  // shown, restored, active and the foreground window
 void UiHideMainWindow();
+// Its notification-area icon: the program's own at the small-icon size, with a tip of ANSI text, cut at a
+// character boundary to what the tip holds. Kept by the toolkit, which adds it again when the taskbar
+// is made anew, and removes it in UiReleaseUserInterface, whatever ends the program.
+enum TrayAction : int {
+    TrayClick = 1,   // a left click
+    TrayMenu = 2,    // a right click, or the icon's context menu asked for
+};
+void UiAddTrayIcon(const std::string& tip);
+void UiRemoveTrayIcon();
+// The icon's menu at the pointer, its two items the first the default one; returns once it has closed.
+enum TrayChoice : int {
+    TrayShowList = 1,
+    TrayEnd = 2,
+};
+int UiTrackTrayMenu(const std::string& showCaption, const std::string& endCaption);   // a TrayChoice, or 0 for none
 
 void UiEnableControl(int control, bool enabled);
 void UiShowControl(int control, bool shown);
