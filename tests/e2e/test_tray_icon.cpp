@@ -302,6 +302,25 @@ TEST_P(TrayIconEnds, TheProgramEndsCleanlyAndItsIconGoes)
 
 INSTANTIATE_TEST_SUITE_P(Ways, TrayIconEnds, testing::ValuesIn(EndRows), RowName());
 
+// A stranger shell32.dll planted beside the exe is never loaded, even by a copy that finds no
+// SetDefaultDllDirectories (Windows 7 without KB2533623), whose library search is not restricted.
+TEST(TrayIconLibrary, AShell32BesideTheExeIsNeverLoaded)
+{
+    ExeCopy exe;
+    ASSERT_TRUE(MakeExeBesideStubs(exe, "brindelle-planted-shell32.exe", { "shell32" }));
+    ASSERT_TRUE(ReplaceInExe(exe, "SetDefaultDllDirectories", "SetDefaultDllDirectoriez"));
+    LaunchOptions options;
+    options.exePath = exe.path;
+    options.parameters = ResidentParameters("Ctrl+Alt+W");
+    Program program;
+    ASSERT_TRUE(Launch(program, options));
+    ASSERT_TRUE(WaitUntilResident(program));
+    RECT icon;
+    EXPECT_TRUE(WaitForTrayIcon(program.main, icon));
+    EXPECT_FALSE(StubResident(exe, program)) << "the stranger " << StubPath(exe, "shell32") << " is loaded in the program";
+    EXPECT_FALSE(StubLoaded(exe, "shell32")) << "the stranger " << StubPath(exe, "shell32") << " was loaded (its marker exists)";
+}
+
 // ---- the normal mode ----
 
 TEST(TrayIconNormalMode, NoIconAndNoShell32)
