@@ -81,7 +81,8 @@ int UiTrackPopupMenu();
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts);
 void UiShowErrorBox(const char* title, const char* text);
 void UiRunEventLoop(EventHandler handler);                // returns once the handler asks to end
-// Destroys the window, shortcuts and class; false when a thread of the toolkit did not stop in time.
+// Removes the notification-area icon, destroys the window, shortcuts and class; false when a thread of
+// the toolkit did not stop in time.
 bool UiReleaseUserInterface();
 
 // The resident mode: its key, registered for the main window (without auto-repeat), the window hidden
@@ -100,7 +101,10 @@ enum TrayAction : int {
 };
 void UiAddTrayIcon(const std::string& tip);
 void UiRemoveTrayIcon();
-// The icon's menu at the pointer, its two items the first the default one; returns once it has closed.
+// The icon's menu at the pointer, its two items the first the default one, the window made the foreground
+// one while it is open; returns once it has closed, events that reach the window meanwhile handed to the
+// handler as they come. Closed without a choice while the window is hidden, the foreground goes back to
+// the window that had it.
 enum TrayChoice : int {
     TrayShowList = 1,
     TrayEnd = 2,
