@@ -173,7 +173,8 @@ bool HandleEvent(EventKind kind, int number)
     case EventLeft:              WindowLeft(); break;
     case EventInput:             UserActed(number); break;
     case EventModifiersReleased: ModifiersReleased(); break;
-    case EventEndSession:        EndProgram(); break;
+    case EventEndSession:        SessionEnds(); break;
+    case EventTray:              TrayIconUsed(number); break;
     }
     return ProgramIsOver();
 }

@@ -83,9 +83,18 @@ void RunProgram()
         return;
     BeginFirstUse();
     UiRunEventLoop(HandleEvent);
+    FinishProgram();
+}
+
+// Once, whoever asks first: the loop's end, or the session's end, which does not wait for the loop.
+void FinishProgram()
+{
+    if (!AppState.instanceMutex)
+        return;
     if (WindowStartsHidden())
         UiUnregisterHotkey();
     ProcCloseHandle(AppState.instanceMutex);
+    AppState.instanceMutex = 0;
     ExitProgram();
 }
 

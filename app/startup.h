@@ -5,3 +5,5 @@ extern const char* const InstanceMutexName;
 
 void RunProgram();     // the whole program; returns only on the test desktop
 void ExitProgram();    // releases the user interface and ends the process with exit code 0
+// After the loop: the key and the mutex given up, then ExitProgram.
+void FinishProgram();

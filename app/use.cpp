@@ -3,6 +3,8 @@
 // the two modes apart.
 #include "app/use.h"
 
+#include "app/hotkey.h"
+#include "app/startup.h"
 #include "records/app_state.h"
 #include "records/settings.h"
 #include "ui/controls.h"
@@ -12,10 +14,12 @@
 
 bool WindowStartsHidden() { return ResidentMode(); }
 
-// In the resident mode nothing is walked before the key.
+// In the resident mode nothing is walked before the key; the notification-area icon shows that the
+// program runs, its tip the window's title and the key.
 void BeginFirstUse()
 {
     if (ResidentMode()) {
+        UiAddTrayIcon(UiTexts.windowTitle + " (" + HotkeyName(ResidentHotkey.modifiers, ResidentHotkey.virtualKey) + ")");
         AppState.use = UseOver;
         return;
     }
@@ -25,6 +29,14 @@ void BeginFirstUse()
 }
 
 bool UseIsOver() { return AppState.use != UseOngoing; }
+
+// The system ends the process once the message that tells of the session's end has been answered: the
+// program ends before answering it.
+void SessionEnds()
+{
+    EndProgram();
+    FinishProgram();
+}
 bool ProgramIsOver() { return AppState.use == ProgramOver; }
 void EndProgram() { AppState.use = ProgramOver; }
 
@@ -130,17 +142,17 @@ static void ShowForUse()
 static bool SwitchesOnRelease() { return ResidentHotkey.switchOnRelease && ResidentHotkey.modifiers; }
 
 // Called up from hidden, the windows are walked before the window shows, so that the first paint is the
-// desktop as it is now.
-static void CallUp()
+// desktop as it is now. Only the key's modifiers can be let go to switch.
+static void CallUp(bool byKey)
 {
     AppState.frontBeforeUse = WmForegroundWindow();
     ShowFreshList();
-    if (SwitchesOnRelease() && !UiHotkeyModifiersDown()) {
+    if (byKey && SwitchesOnRelease() && !UiHotkeyModifiersDown()) {
         SwitchAndEndUse();
         return;
     }
     ShowForUse();
-    if (SwitchesOnRelease()) {
+    if (byKey && SwitchesOnRelease()) {
         AppState.switchesOnRelease = true;
         UiWatchModifierRelease(true);
     }
@@ -151,7 +163,7 @@ static void CallUp()
 void KeyPressed()
 {
     if (!UiMainWindowShown()) {
-        CallUp();
+        CallUp(true);
     } else if (!AppState.listPageActive) {
         ShowFreshList();
         UiFocusControl(ListControl);
@@ -203,4 +215,19 @@ void UserActed(int virtualKey)
         return;
     }
     StopSwitchingOnRelease();
+}
+
+// The resident mode's icon: a click calls the list up as the key does, and so does its menu's first item,
+// or brings it forward when it is shown; the second, the popup menu's close caption, ends the program.
+void TrayIconUsed(int action)
+{
+    if (!ResidentMode())
+        return;
+    int choice = action == TrayMenu ? UiTrackTrayMenu(UiTexts.windowTitle, UiTexts.closeItem) : TrayShowList;
+    if (choice == TrayShowList && !UiMainWindowShown())
+        CallUp(false);
+    else if (choice == TrayShowList)
+        UiShowMainWindow();
+    else if (choice == TrayEnd)
+        EndProgram();
 }

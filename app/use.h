@@ -7,6 +7,7 @@ void BeginFirstUse();        // once the window is open: its list filled and foc
 bool UseIsOver();            // nothing more is done for the use that ended: held events, the menu's choice
 bool ProgramIsOver();
 void EndProgram();           // whatever the mode
+void SessionEnds();          // the program ends at once
 
 // What ends a use.
 void EndUse();               // minimize all, cancel, Escape
@@ -21,3 +22,6 @@ void BroughtBack();          // a second start's request: the search cleared and
 // Switching on release (Switch=OnRelease).
 void ModifiersReleased();
 void UserActed(int virtualKey);   // a key no shortcut took, or a mouse button (0), on the window
+
+// The notification-area icon's TrayAction: a click, or its menu and the item chosen there.
+void TrayIconUsed(int action);

@@ -386,6 +386,26 @@ void UiWatchModifierRelease(bool watch)
     Desktop.watchingModifiers = watch;
 }
 
+void UiAddTrayIcon(const std::string& tip)
+{
+    Desktop.trayIconShown = true;
+    Desktop.trayTip = tip;
+    Desktop.trayLog.push_back("added " + tip);
+}
+
+void UiRemoveTrayIcon()
+{
+    if (Desktop.trayIconShown)
+        Desktop.trayLog.push_back("removed");
+    Desktop.trayIconShown = false;
+}
+
+int UiTrackTrayMenu(const std::string& showCaption, const std::string& endCaption)
+{
+    Desktop.trayLog.push_back("menu " + showCaption + "|" + endCaption);
+    return Desktop.trayMenuChoice;
+}
+
 bool UiCreateControls(const std::string& listHeading, const std::string& switchCaption,
                       const std::string& minimizeAllCaption, const std::string& cancelCaption)
 {
@@ -424,6 +444,7 @@ void UiRunEventLoop(EventHandler handler)
 
 bool UiReleaseUserInterface()
 {
+    UiRemoveTrayIcon();
     Desktop.released = true;
     return !Desktop.workerAtWork;
 }

@@ -78,6 +78,11 @@ struct FakeDesktop {
     int hotkeyKey = 0;
     // "shown", "hidden", "rebuilt", "focus N", "watch modifiers", "stop watching modifiers", in call order
     std::vector<std::string> windowLog;
+    // the notification-area icon
+    bool trayIconShown = false;
+    std::string trayTip;                              // the tip it was last added with
+    std::vector<std::string> trayLog;                 // "added TIP", "removed", "menu SHOW|END", in call order
+    int trayMenuChoice = 0;                           // what the icon's menu returns: TrayShowList, TrayEnd or 0
     WindowHandle runningInstance = 0;
     bool runningInstanceShown = true;                 // false: it is resident and waits hidden
     WindowHandle mainWindow = 0x9000;                 // the program's own, once open

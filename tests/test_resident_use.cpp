@@ -115,6 +115,17 @@ TEST_F(ResidentUseTest, ACloseRequestWhileHiddenAndTheSessionsEndEndTheProgram)
     }
 }
 
+// The system may end the process as soon as it has been told of the session's end: the program has
+// ended by then, its key and its mutex given up.
+TEST_F(ResidentUseTest, TheSessionsEndEndsTheProgramBeforeItIsAnswered)
+{
+    AppState.instanceMutex = 8;
+    HandleEvent(EventEndSession, 0);
+    EXPECT_EQ((Log{ "unregister hotkey", "close 8" }), Desktop.handleLog);
+    EXPECT_EQ(1, Desktop.exits);
+    EXPECT_TRUE(Desktop.released);
+}
+
 TEST_F(ResidentUseTest, AnEmptyListHasNothingToSwitchToAndStaysShown)
 {
     Hide();

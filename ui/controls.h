@@ -52,6 +52,7 @@ enum EventKind {
     EventInput,         // a key no shortcut took (its virtual key), or a mouse button pressed (0), on the window
     EventModifiersReleased,   // none of the resident key's modifiers is held any more, while watched for
     EventEndSession,    // the session ends
+    EventTray,          // the notification-area icon was used; carries its TrayAction
 };
 // Handles one event; true when the loop is to end.
 using EventHandler = bool (*)(EventKind kind, int number);
@@ -84,11 +85,12 @@ int UiTrackPopupMenu();
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts);
 void UiShowErrorBox(const char* title, const char* text);
 void UiRunEventLoop(EventHandler handler);                // returns once the handler asks to end
-// Destroys the window, shortcuts and class; false when a thread of the toolkit did not stop in time.
+// Removes the notification-area icon, destroys the window, shortcuts and class; false when a thread of
+// the toolkit did not stop in time.
 bool UiReleaseUserInterface();
 
-// The resident mode: its key, registered for the main window (without auto-repeat), and the window
-// hidden between uses.
+// The resident mode: its key, registered for the main window (without auto-repeat), the window hidden
+// between uses, and its notification-area icon.
 bool UiRegisterHotkey(uint32_t modifiers, int virtualKey);   // false when another program holds it
 void UiUnregisterHotkey();
 bool UiMainWindowShown();
@@ -98,6 +100,24 @@ bool UiHotkeyModifiersDown();                             // one of the key's mo
 // While on, EventModifiersReleased comes once none of the key's modifiers is held, read as each is let go
 // with the window in front.
 void UiWatchModifierRelease(bool watch);
+// Its notification-area icon: the program's own at the small-icon size, with a tip of ANSI text, cut at a
+// character boundary to what the tip holds. Kept by the toolkit, which adds it again when the taskbar
+// is made anew, and removes it in UiReleaseUserInterface, whatever ends the program.
+enum TrayAction : int {
+    TrayClick = 1,   // a left click
+    TrayMenu = 2,    // a right click, or the icon's context menu asked for
+};
+void UiAddTrayIcon(const std::string& tip);
+void UiRemoveTrayIcon();
+// The icon's menu at the pointer, its two items the first the default one, the window made the foreground
+// one while it is open; returns once it has closed, events that reach the window meanwhile handed to the
+// handler as they come. Closed without a choice while the window is hidden, the foreground goes back to
+// the window that had it.
+enum TrayChoice : int {
+    TrayShowList = 1,
+    TrayEnd = 2,
+};
+int UiTrackTrayMenu(const std::string& showCaption, const std::string& endCaption);   // a TrayChoice, or 0 for none
 
 void UiEnableControl(int control, bool enabled);
 void UiShowControl(int control, bool shown);

@@ -21,6 +21,8 @@ enum ControlIds { ListId = 1, TextPageId = 2, SwitchId = 3, MinimizeAllId = 4, C
 // The command numbers of the popup menu's items, which WM_COMMAND carries (F5 sends the refresh).
 enum CommandIds { InfoCommand = 5, RefreshCommand = 6, MinimizeCommand = 8, RestoreCommand = 9, MaximizeCommand = 10,
                   CloseCommand = 11 };
+// The notification-area icon of the resident mode, by its window and this id, and its menu's items' ids.
+enum TrayIds { TrayIconId = 1, TrayShowItem = 1, TrayEndItem = 2 };
 // The popup menu's items top to bottom.
 const UINT PopupCommands[] = { MinimizeCommand, RestoreCommand, MaximizeCommand, CloseCommand, RefreshCommand,
                                InfoCommand };
@@ -234,6 +236,9 @@ bool CharactersTaken(HWND window, uint32_t& taken);   // the WM_CHAR messages am
 bool KeyUpsTaken(HWND window, WORD virtualKey, uint32_t& taken);   // the releases of the key among them
 // The control's text, in its own font, fits inside it with a few pixels to spare on each side.
 testing::AssertionResult CaptionFits(HWND control);
+// Somewhere in the area the screen shows every pixel that the image (IconPixels' rows of size x size,
+// probe.h) draws, what its mask leaves clear showing whatever lies behind: at is the image's top left.
+bool FindShownImage(const RECT& area, const std::string& image, int size, POINT& at);
 // The window class's big and small icon as the program's process sees them (Wine gives another
 // process neither GetClassLongPtr nor WM_GETICON).
 struct ClassIcon {

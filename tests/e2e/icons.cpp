@@ -3,8 +3,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "probe.h"
 
 // ---- programs with an icon of one colour ----
 
@@ -177,4 +181,52 @@ testing::AssertionResult IsDefaultIcon(HWND list, const ShownIcon& icon)
                                            << first << ", is " << ColourText(icon.pixels[first]) << " for "
                                            << ColourText(expected);
     return testing::AssertionSuccess();
+}
+
+// ---- an image found on the screen ----
+
+// The screen's pixels in the area, as IconPixels gives them: 0x00RRGGBB rows top down.
+static std::vector<uint32_t> ScreenPixels(const RECT& area)
+{
+    int width = area.right - area.left, height = area.bottom - area.top;
+    std::vector<uint32_t> pixels(width * height);
+    HDC screen = GetDC(nullptr);
+    HDC copy = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    SelectObject(copy, previous);
+    BITMAPINFO info = {};
+    info.bmiHeader = { sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    GetDIBits(copy, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, screen);
+    for (uint32_t& pixel : pixels)
+        pixel &= 0x00FFFFFF;
+    return pixels;
+}
+
+bool FindShownImage(const RECT& area, const std::string& image, int size, POINT& at)
+{
+    int width = area.right - area.left, height = area.bottom - area.top;
+    if (image.empty() || width < size || height < size)
+        return false;
+    std::vector<uint32_t> drawn(size * size);
+    std::memcpy(drawn.data(), image.data(), std::min(image.size(), drawn.size() * 4));
+    std::vector<uint32_t> screen = ScreenPixels(area);
+    for (int top = 0; top + size <= height; top++)
+        for (int left = 0; left + size <= width; left++) {
+            bool same = true;
+            for (int y = 0; y < size && same; y++)
+                for (int x = 0; x < size && same; x++) {
+                    uint32_t pixel = drawn[y * size + x];
+                    same = pixel == ClearPixel || pixel == screen[(top + y) * width + left + x];
+                }
+            if (same) {
+                at = { area.left + left, area.top + top };
+                return true;
+            }
+        }
+    return false;
 }

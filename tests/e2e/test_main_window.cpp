@@ -7,9 +7,6 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include "probe.h"
 
 static const int ScreenWidth = 1024, ScreenHeight = 768;   // the harness's virtual desktop
@@ -45,50 +42,6 @@ TEST(MainWindow, TitleFrameSizeAndPlace)
     EXPECT_EQ(outer.top, (ScreenHeight - height) / 2) << "outer height " << height;
 }
 
-// The screen's pixels in the area, as IconPixels gives them: 0x00RRGGBB rows top down.
-static std::vector<uint32_t> ScreenPixels(const RECT& area)
-{
-    int width = area.right - area.left, height = area.bottom - area.top;
-    std::vector<uint32_t> pixels(width * height);
-    HDC screen = GetDC(nullptr);
-    HDC copy = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ previous = SelectObject(copy, bitmap);
-    BitBlt(copy, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    SelectObject(copy, previous);
-    BITMAPINFO info = {};
-    info.bmiHeader = { sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
-    GetDIBits(copy, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(copy);
-    ReleaseDC(nullptr, screen);
-    for (uint32_t& pixel : pixels)
-        pixel &= 0x00FFFFFF;
-    return pixels;
-}
-
-// Somewhere in the area the screen shows every pixel that the image draws (what its mask leaves clear
-// shows whatever lies behind).
-static bool ShownWithin(const RECT& area, const std::string& image, int size)
-{
-    std::vector<uint32_t> drawn(size * size);
-    std::memcpy(drawn.data(), image.data(), std::min(image.size(), drawn.size() * 4));
-    std::vector<uint32_t> screen = ScreenPixels(area);
-    int width = area.right - area.left, height = area.bottom - area.top;
-    for (int top = 0; top + size <= height; top++)
-        for (int left = 0; left + size <= width; left++) {
-            bool same = true;
-            for (int y = 0; y < size && same; y++)
-                for (int x = 0; x < size && same; x++) {
-                    uint32_t pixel = drawn[y * size + x];
-                    same = pixel == ClearPixel || pixel == screen[(top + y) * width + left + x];
-                }
-            if (same)
-                return true;
-        }
-    return false;
-}
-
 // The window class carries the exe's own icon, each image the one drawn for the system's size (a small
 // icon shrunk from the big one differs pixel for pixel), and the caption shows the small one.
 TEST(MainWindow, ClassAndCaptionCarryTheProgramsOwnIcon)
@@ -104,7 +57,8 @@ TEST(MainWindow, ClassAndCaptionCarryTheProgramsOwnIcon)
     POINT client = { 0, 0 };
     ClientToScreen(program.main, &client);
     RECT caption = { outer.left, outer.top, outer.right, client.y };
-    EXPECT_TRUE(WaitUntil([&] { return ShownWithin(caption, image, size); }))
+    POINT at;
+    EXPECT_TRUE(WaitUntil([&] { return FindShownImage(caption, image, size, at); }))
         << "the caption does not show the exe's image of " << size << " pixels";
 }
 

@@ -36,22 +36,25 @@ static LRESULT OnEndSession(WPARAM ending) { return ending ? Report(EventEndSess
 
 static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (TaskbarCreated(message))   // a registered message, whose number is known only when the program runs
+        return OnTaskbarCreated();
     switch (message) {
-    case WM_COMMAND:     return OnMainCommand(wParam, lParam);
-    case WM_CLOSE:       return Report(EventClose, 0);
-    case WM_ACTIVATE:    return OnMainActivate(window, wParam, lParam);
-    case WM_ACTIVATEAPP: return OnActivateApp(wParam, lParam);
-    case WM_HOTKEY:      return OnHotkey(wParam, lParam);
-    case WM_NOTIFY:      return OnListNotify(window, wParam, lParam);
-    case WM_TIMER:       return OnMainTimer(wParam);
-    case WM_ENDSESSION:  return OnEndSession(wParam);
+    case WM_COMMAND:          return OnMainCommand(wParam, lParam);
+    case WM_CLOSE:            return Report(EventClose, 0);
+    case WM_ACTIVATE:         return OnMainActivate(window, wParam, lParam);
+    case WM_ACTIVATEAPP:      return OnActivateApp(wParam, lParam);
+    case WM_HOTKEY:           return OnHotkey(wParam, lParam);
+    case WM_NOTIFY:           return OnListNotify(window, wParam, lParam);
+    case WM_TIMER:            return OnMainTimer(wParam);
+    case WM_ENDSESSION:       return OnEndSession(wParam);
+    case TrayCallbackMessage: return OnTrayCallback(wParam, lParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
 // At the system's size for it, which grows with the DPI, so that the image drawn for that size is taken
 // and none is scaled from another.
-static HICON ProgramIcon(HINSTANCE instance, int widthMetric, int heightMetric)
+HICON ProgramIcon(HINSTANCE instance, int widthMetric, int heightMetric)
 {
     return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(BRINDELLE_ICON), IMAGE_ICON,
                                          GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), 0));

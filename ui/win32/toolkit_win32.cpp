@@ -69,6 +69,7 @@ void UiShowErrorBox(const char* title, const char* text)
 
 bool UiReleaseUserInterface()
 {
+    UiRemoveTrayIcon();
     bool stopped = StopIconWorker();
     ReleaseMainWindow();
     ReleaseListIcons();

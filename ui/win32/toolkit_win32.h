@@ -14,6 +14,8 @@ extern const char MainWindowClass[];   // the second instance finds the running 
 extern HWND mainWindow;
 // A length of the layout at 96 DPI, in pixels at the screen's DPI, read once when the window opens.
 int Scaled(int pixels);
+// The program's own icon at the system's size for it (SM_CXICON or SM_CXSMICON and their heights).
+HICON ProgramIcon(HINSTANCE instance, int widthMetric, int heightMetric);
 
 // ---- the event loop (event_loop_win32.cpp) ----
 
@@ -56,6 +58,13 @@ LRESULT OnKeyTimer();
 void OnKeyUp(WPARAM virtualKey);            // a key let go while the window is in front
 LRESULT OnActivateApp(WPARAM active, LPARAM activatedThread);
 
+// ---- the notification-area icon (tray_icon_win32.cpp) ----
+
+const UINT TrayCallbackMessage = WM_APP + 1;       // the icon's mouse messages, sent to the main window
+LRESULT OnTrayCallback(WPARAM id, LPARAM mouse);   // reported only for the program's own icon, while it is there
+bool TaskbarCreated(UINT message);                 // the message of a taskbar made anew, once an icon was added
+LRESULT OnTaskbarCreated();
+
 // ---- each control's own set-up once it is created, and what it hears through the main window ----
 
 void SetUpList(HWND list, const std::string& heading);         // list_view_win32.cpp
@@ -68,6 +77,8 @@ void DropIcons();                                              // a hidden list 
 void SetUpTextPage(HWND page, bool themed);                    // text_page_win32.cpp
 
 // ---- what each file releases at the end, called by UiReleaseUserInterface in this order ----
+
+// UiRemoveTrayIcon (tray_icon_win32.cpp) first, while the window it belongs to still exists.
 
 bool StopIconWorker();      // icon_worker_win32.cpp: false when it did not stop in time, and is left at work
 void ReleaseMainWindow();   // the window with its controls, and its class
