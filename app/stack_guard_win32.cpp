@@ -8,12 +8,14 @@
 #include "app/stack_guard.h"
 
 extern "C" {
-uintptr_t __stack_chk_guard = StackGuardInFile;   // seeded by ProgramEntry, before any protected code runs
+// Both kept whole through link-time optimisation, which sees their uses only once it has compiled the
+// protected functions.
+__attribute__((used)) uintptr_t __stack_chk_guard = StackGuardInFile;   // seeded by ProgramEntry, before any protected code runs
 
 // A smashed stack ends the process at once, running none of its code: by fast fail where the system
 // has it (Windows 8 on), which calls no handler, and by TerminateProcess on Windows 7, where an exception
 // raised inside a window procedure may be swallowed.
-__attribute__((no_stack_protector)) [[noreturn]] void __stack_chk_fail()
+__attribute__((used, no_stack_protector)) [[noreturn]] void __stack_chk_fail()
 {
     if (IsProcessorFeaturePresent(PF_FASTFAIL_AVAILABLE))
         asm volatile("int $0x29" : : "c"(FAST_FAIL_STACK_COOKIE_CHECK_FAILURE));
