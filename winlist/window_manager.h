@@ -84,6 +84,8 @@ WindowOwner WmWindowOwner(WindowHandle window);          // GetWindowThreadProce
 // or is longer than MAX_PATH.
 constexpr int PathUnits = 260;
 int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits]);
-// The file's first icon at the screen's small-icon size (PrivateExtractIconsW, which reads the file's
-// resources without loading it as code), or 0. Ours: released once copied into the list's images.
+// The file's first icon group read as data (LoadLibraryExW with LOAD_LIBRARY_AS_IMAGE_RESOURCE and
+// LOAD_LIBRARY_AS_DATAFILE, never run), its image that fits the screen's small-icon size best, checked
+// (icon_resource.h), made an icon at that size (CreateIconFromResourceEx); 0 where the file has none or
+// any of it does not check. Ours: released once copied into the list's images.
 IconHandle WmFileIcon(const char16_t* path);

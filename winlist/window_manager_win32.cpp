@@ -3,6 +3,7 @@
 
 #include "winlist/window_manager.h"
 
+#include "winlist/icon_resource.h"
 #include "winlist/system_library.h"
 
 static_assert(LongStyle == GWL_STYLE && LongExStyle == GWL_EXSTYLE && LongParent == GWL_HWNDPARENT &&
@@ -133,11 +134,69 @@ int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits])
     return static_cast<int>(length);
 }
 
+// The loader takes a resource's place and size from the file: bytes that lie past what it mapped of the
+// file would fault the very reads that check them.
+static bool Mapped(const uint8_t* data, DWORD size)
+{
+    const uint8_t* end = data + size;
+    if (!data || end < data)
+        return false;
+    MEMORY_BASIC_INFORMATION region;
+    for (const uint8_t* at = data; at < end; at = static_cast<const uint8_t*>(region.BaseAddress) + region.RegionSize)
+        if (!VirtualQuery(at, &region, sizeof region) || region.State != MEM_COMMIT ||
+            (region.Protect & (PAGE_NOACCESS | PAGE_GUARD)))
+            return false;
+    return true;
+}
+
+struct ResourceBytes {
+    const uint8_t* data;
+    DWORD size;
+};
+
+static ResourceBytes ResourceOf(HMODULE file, const wchar_t* name, const wchar_t* type)
+{
+    HRSRC found = FindResourceW(file, name, type);
+    HGLOBAL loaded = found ? LoadResource(file, found) : nullptr;
+    ResourceBytes bytes = { loaded ? static_cast<const uint8_t*>(LockResource(loaded)) : nullptr,
+                            found ? SizeofResource(file, found) : 0 };
+    return Mapped(bytes.data, bytes.size) ? bytes : ResourceBytes{ nullptr, 0 };
+}
+
+static const wchar_t* const IconType = MAKEINTRESOURCEW(3), *const IconGroupType = MAKEINTRESOURCEW(14);   // RT_ICON, RT_GROUP_ICON
+
+struct FirstGroup {
+    SIZE wanted;
+    IconGroupChoice choice;
+};
+
+// The first group in the file's order, the one Explorer shows; a string name lives only during its call.
+static BOOL CALLBACK ChooseInFirstGroup(HMODULE file, LPCWSTR type, LPWSTR name, LONG_PTR first)
+{
+    FirstGroup& group = *reinterpret_cast<FirstGroup*>(first);
+    ResourceBytes bytes = ResourceOf(file, name, type);
+    group.choice = ChooseIconImage(bytes.data, bytes.size, group.wanted.cx, group.wanted.cy);
+    return FALSE;
+}
+
+// The file is read as data, never run: its resources are mapped, and an icon is made only from an image
+// whose every byte checks. The system's own readers of icon groups (PrivateExtractIconsW under Wine) trust
+// the directory's count and read past the resource.
 IconHandle WmFileIcon(const char16_t* path)
 {
+    HMODULE file = LoadLibraryExW(reinterpret_cast<const wchar_t*>(path), nullptr,
+                                  LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE);
+    if (!file)
+        return 0;
+    FirstGroup group = { { GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON) }, {} };
+    EnumResourceNamesW(file, IconGroupType, ChooseInFirstGroup, reinterpret_cast<LONG_PTR>(&group));
     HICON icon = nullptr;
-    UINT id = 0;
-    PrivateExtractIconsW(reinterpret_cast<const wchar_t*>(path), 0, GetSystemMetrics(SM_CXSMICON),
-                         GetSystemMetrics(SM_CYSMICON), &icon, &id, 1, 0);
+    if (group.choice.id) {
+        ResourceBytes image = ResourceOf(file, MAKEINTRESOURCEW(group.choice.id), IconType);
+        if (size_t length = CheckedIconImage(image.data, image.size, group.choice.bytes))
+            icon = CreateIconFromResourceEx(const_cast<BYTE*>(image.data), static_cast<DWORD>(length), TRUE, 0x00030000,
+                                            group.wanted.cx, group.wanted.cy, LR_DEFAULTCOLOR);
+    }
+    FreeLibrary(file);
     return reinterpret_cast<IconHandle>(icon);
 }
