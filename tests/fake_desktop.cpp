@@ -237,18 +237,31 @@ static IconHandle NewOwnIcon(IconHandle identity)
     return last;
 }
 
+bool WmFileStamp(const char16_t* file, FileStamp& stamp)
+{
+    auto found = Desktop.fileStamps.find(file);
+    stamp = found == Desktop.fileStamps.end() ? FileStamp{ 0, 0 } : found->second;
+    return true;
+}
+
 IconHandle WmFileIcon(const char16_t* file)
 {
     std::u16string path = file;
     Desktop.iconRequests.push_back("file " + ToAnsi(path));
     auto found = Desktop.fileIcons.find(path);
-    return found == Desktop.fileIcons.end() ? 0 : NewOwnIcon(found->second);
+    IconHandle icon = found == Desktop.fileIcons.end() ? 0 : NewOwnIcon(found->second);
+    if (Desktop.afterFileIconRead)
+        Desktop.afterFileIconRead(path);
+    return icon;
 }
 
 static IconHandle IdentityOf(IconHandle icon)
 {
     auto own = Desktop.ownIcons.find(icon);
-    return own == Desktop.ownIcons.end() ? icon : own->second;
+    if (own != Desktop.ownIcons.end())
+        return own->second;
+    auto foreign = Desktop.foreignIcons.find(icon);
+    return foreign == Desktop.foreignIcons.end() ? icon : foreign->second;
 }
 
 static void ReleaseIcon(IconHandle icon)
@@ -453,8 +466,16 @@ void UiStopFindingIcons() { Desktop.iconJobsStopped++; }
 int UiAddListImage(IconHandle icon)
 {
     Desktop.images.push_back(IdentityOf(icon));
+    Desktop.imageCopies++;
     return static_cast<int>(Desktop.images.size()) - 1;
 }
 
 void UiResetListImages() { Desktop.images = { 0 }; }
+
+bool UiReplaceListImage(int image, IconHandle icon)
+{
+    Desktop.images.at(image) = IdentityOf(icon);
+    Desktop.imageCopies++;
+    return true;
+}
 void UiListSetImage(int index, int image) { Desktop.items.at(index).image = image; }

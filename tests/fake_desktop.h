@@ -93,11 +93,15 @@ struct FakeDesktop {
     // icons
     std::map<uint32_t, std::u16string> processPaths;  // each process's program file
     std::map<std::u16string, IconHandle> fileIcons;   // the icon each file holds (its identity: each read is a new copy)
+    std::map<std::u16string, FileStamp> fileStamps;   // each file's last-write time and size; {0, 0} for one not in it
+    std::function<void(const std::u16string&)> afterFileIconRead;   // runs once a file's icon is read, to replace the file
+    std::map<IconHandle, IconHandle> foreignIcons;    // the icon another program's handle names now; one not in it, itself
     std::vector<std::string> iconRequests;            // "message H KIND MS", "class H small|big", "path P", "file F", in call order
     int iconWaitMs = 0;                               // how long WM_GETICON kept the worker waiting, all told
     std::map<IconHandle, IconHandle> ownIcons;        // icons of the program's own, alive: each one's identity
     std::vector<IconHandle> foreignReleases;          // icons of other programs released: never allowed
     std::vector<IconHandle> images = { 0 };           // the list's images, as the identities of the icons; 0 the default
+    int imageCopies = 0;                              // icons copied into the images, added or over one
     std::vector<FakeIconJob> iconJobs;
     int iconJobsStopped = 0;                          // UiStopFindingIcons calls
 };

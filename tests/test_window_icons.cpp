@@ -236,6 +236,90 @@ TEST_F(WindowIconTest, IconsFollowTheirWindowsThroughAQuery)
     EXPECT_EQ((std::vector<IconHandle>{ 0xC0, 0xC1, 0xC2 }), ShownIcons());
 }
 
+// ---- what an image stands for ----
+
+// A program ended, its file replaced by one with another icon, and started again: the image follows the
+// file, its path with its last-write time and size, so that a file left as it was keeps its one image.
+struct ReplacedFileCase {
+    const char* name;
+    FileStamp stamp;        // the file's after the second start; {100, 5000} before
+    IconHandle identity;    // the icon it then holds
+    IconHandle shown;
+    size_t images;          // the default's and the files'
+};
+void PrintTo(const ReplacedFileCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplacedFileTest : public WindowIconTest, public ::testing::WithParamInterface<ReplacedFileCase> {};
+
+const ReplacedFileCase ReplacedFileCases[] = {
+    /* name              stamp          identity  shown     images */
+    { "NewerFile",       { 200, 5000 }, 0xF22E,   0xF22E,   3 },
+    { "FileOfOtherSize", { 100, 6000 }, 0xF22E,   0xF22E,   3 },
+    { "FileLeftAsItWas", { 100, 5000 }, FileIcon, FileIcon, 2 },
+};
+
+TEST_P(ReplacedFileTest, TheImageFollowsTheFile)
+{
+    const ReplacedFileCase& c = GetParam();
+    AddWindow("App").process = 7;
+    Desktop.processPaths[7] = AppPath;
+    Desktop.fileIcons[AppPath] = FileIcon;
+    Desktop.fileStamps[AppPath] = { 100, 5000 };
+    RefreshAndFindIcons();
+    ASSERT_EQ(std::vector<IconHandle>{ FileIcon }, ShownIcons());
+    DestroyWindow(Desktop.windows[0].handle);
+    AddWindow("App started again").process = 9;
+    Desktop.processPaths = { { 9, AppPath } };
+    Desktop.fileIcons[AppPath] = c.identity;
+    Desktop.fileStamps[AppPath] = c.stamp;
+    RefreshAndFindIcons();
+    EXPECT_EQ(std::vector<IconHandle>{ c.shown }, ShownIcons());
+    EXPECT_EQ(c.images, Desktop.images.size());
+    ExpectNothingLeakedOrTaken();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReplacedFileTest, ::testing::ValuesIn(ReplacedFileCases),
+                         [](const ::testing::TestParamInfo<ReplacedFileCase>& info) { return std::string(info.param.name); });
+
+// Replaced while its icon was being read: the key that goes with the icon read is the old file's, so
+// that the next walk, which finds the new file's, shows its icon.
+TEST_F(WindowIconTest, AFileReplacedJustAfterItsIconWasReadShowsTheNewIconAtTheNextWalk)
+{
+    AddWindow("App").process = 7;
+    Desktop.processPaths[7] = AppPath;
+    Desktop.fileIcons[AppPath] = FileIcon;
+    Desktop.fileStamps[AppPath] = { 100, 5000 };
+    Desktop.afterFileIconRead = [](const std::u16string& path) {
+        Desktop.fileIcons[path] = 0xF22E;
+        Desktop.fileStamps[path] = { 200, 5000 };
+        Desktop.afterFileIconRead = nullptr;
+    };
+    RefreshAndFindIcons();
+    EXPECT_EQ(std::vector<IconHandle>{ FileIcon }, ShownIcons());
+    RefreshAndFindIcons();
+    EXPECT_EQ(std::vector<IconHandle>{ 0xF22E }, ShownIcons());
+    ExpectNothingLeakedOrTaken();
+}
+
+// Another program destroyed its icon and made another, which the window manager gave the same handle: the
+// rows show the icon the handle names now. Each walk copies a handle's icon once, in its image's place.
+TEST_F(WindowIconTest, AHandleReusedForAnotherIconShowsTheNewIcon)
+{
+    for (const char* title : { "First", "Second", "Third" })
+        AddWindow(title).classIcons[0] = 0xC0;
+    Desktop.foreignIcons[0xC0] = 0xA1;
+    RefreshAndFindIcons();
+    ASSERT_EQ((std::vector<IconHandle>{ 0xA1, 0xA1, 0xA1 }), ShownIcons());
+    Desktop.foreignIcons[0xC0] = 0xA2;
+    RefreshAndFindIcons();
+    EXPECT_EQ((std::vector<IconHandle>{ 0xA2, 0xA2, 0xA2 }), ShownIcons());
+    EXPECT_EQ(2u, Desktop.images.size()) << "the default and the handle's image";
+    EXPECT_EQ(2, Desktop.imageCopies) << "one copy a walk";
+    RefreshAndFindIcons();
+    EXPECT_EQ(3, Desktop.imageCopies) << "one copy a walk";
+    ExpectNothingLeakedOrTaken();
+}
+
 // A desktop whose icons change at every walk would add images without end.
 TEST_F(WindowIconTest, ImagesStayBoundedWhileIconsKeepChanging)
 {

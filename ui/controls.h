@@ -116,8 +116,10 @@ void UiSetPageText(const std::u16string& text);
 
 // Names an icon, so that the windows that show one share one image of the list: a window's or a class's
 // icon by its handle (the window manager's, the same in every process), the first icon of a program's
-// file by a hash of the file's path; 0 for none, the default application icon.
-using IconKey = uint32_t;
+// file by a hash of the file's path, last-write time and size, with FileIconKey set; 0 for none, the
+// default application icon.
+using IconKey = uint64_t;
+constexpr IconKey FileIconKey = IconKey(1) << 63;
 
 struct FoundIcon {
     IconKey key;
@@ -139,5 +141,8 @@ void UiFindIcons(unsigned walk, std::vector<WindowHandle>& windows, IconFinder f
 // share the window manager with it.
 void UiStopFindingIcons();
 int UiAddListImage(IconHandle icon);     // the icon copied into the list's images, at their size: its index, or -1
+// The icon copied over that image, at its size; the rows that show it are painted again. False when it
+// could not be.
+bool UiReplaceListImage(int image, IconHandle icon);
 void UiResetListImages();                // the list's images back to image 0 alone, the default application icon
 void UiListSetImage(int index, int image);

@@ -650,6 +650,14 @@ static void SetUpListImages(HWND list)
 int UiAddListImage(IconHandle icon) { return ImageList_ReplaceIcon(listImages, -1, reinterpret_cast<HICON>(icon)); }
 void UiResetListImages() { ImageList_SetImageCount(listImages, 1); }
 
+bool UiReplaceListImage(int image, IconHandle icon)
+{
+    if (ImageList_ReplaceIcon(listImages, image, reinterpret_cast<HICON>(icon)) != image)
+        return false;
+    InvalidateRect(List(), nullptr, FALSE);
+    return true;
+}
+
 void UiListSetImage(int index, int image)
 {
     LVITEMW item = {};

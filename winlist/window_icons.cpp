@@ -6,9 +6,13 @@
 // ---- finding, on the worker thread alone ----
 
 // What the walk under way has learnt: each program met, as its process and its key (its file's icon is
-// read once); the threads whose windows do not answer WM_GETICON in time. Values are pushed as
-// temporaries, as the walk pushes its handles, so that one growth routine serves every such vector.
-static std::vector<uint32_t> programs;   // process, key, process, key...
+// read once); the threads whose windows do not answer WM_GETICON in time, pushed as temporaries, as the
+// walk pushes its handles, so that one growth routine serves both vectors of handles.
+struct ProgramMet {
+    uint32_t process;
+    IconKey key;
+};
+static std::vector<ProgramMet> programs;
 static std::vector<uint32_t> silentThreads;
 
 // The position of the value, or the size when it is not there.
@@ -40,34 +44,43 @@ static IconHandle MessageIcon(WindowHandle window, uint32_t thread)
     return 0;
 }
 
-// FNV-1a over the path's UTF-16 units: two programs whose paths hash alike, or a path that hashes as an
-// icon's handle, would share an icon, one chance in four billion.
-static IconKey ProgramKey(const char16_t* path, int length)
+// FNV-1a of 64 bits over the path's UTF-16 units, the file's last-write time and its size: a file
+// replaced under the same path gets another key, and so its own image. Its top bit set, a file's key is
+// never an icon's handle.
+static IconKey ProgramKey(const char16_t* path, int length, const FileStamp& stamp)
 {
-    uint32_t hash = 2166136261u;
+    uint64_t hash = 14695981039346656037u;
+    auto add = [&](uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; i++)
+            hash = (hash ^ ((value >> 8 * i) & 0xFF)) * 1099511628211u;
+    };
     for (int i = 0; i < length; i++)
-        hash = (hash ^ path[i]) * 16777619u;
-    return length ? hash : 0;
+        add(path[i], 2);
+    add(stamp.lastWrite, 8);
+    add(stamp.size, 8);
+    return hash | FileIconKey;
 }
 
-// The program file's icon, read once a walk for each program: its other windows get its key alone.
+// The program file's icon, read once a walk for each program: its other windows get its key alone. The
+// stamp is read before the icon, so that a file replaced between the two reads gets the old key with the
+// new icon, which the next walk's key replaces, rather than the new key with the old icon for good.
 static FoundIcon FileIcon(uint32_t process)
 {
     FoundIcon found = {};
-    for (size_t i = 0; i < programs.size(); i += 2)
-        if (programs[i] == process) {
-            found.key = programs[i + 1];
+    for (size_t i = 0; i < programs.size(); i++)
+        if (programs[i].process == process) {
+            found.key = programs[i].key;
             return found;
         }
     char16_t path[PathUnits];
     int length = WmProcessPath(process, path);
-    found.key = ProgramKey(path, length);
-    if (found.key) {
+    FileStamp stamp;
+    if (length && WmFileStamp(path, stamp)) {
+        found.key = ProgramKey(path, length, stamp);
         found.icon = WmFileIcon(path);
         found.ours = found.icon != 0;
     }
-    programs.push_back(uint32_t(process));
-    programs.push_back(uint32_t(found.key));
+    programs.push_back({ process, found.key });
     return found;
 }
 
@@ -85,34 +98,49 @@ FoundIcon FindWindowIcon(WindowHandle window, bool walkBegins)
     icon = icon ? icon : WmClassIcon(window, false);
     if (!icon)
         return FileIcon(owner.process);
-    return { static_cast<IconKey>(icon), icon, false };
+    return { IconKey(icon), icon, false };
 }
 
 // ---- images, on the main thread ----
 
-// The keys of images 1, 2...: the toolkit adds each image after the last, and image 0 is the default.
-static std::vector<uint32_t> imageKeys;
+// The images' keys, image 1 first; image 0 is the default.
+struct IconImage {
+    IconKey key;
+    unsigned walk;   // the walk that last copied it: a handle's icon is copied again once a walk
+};
+static std::vector<IconImage> iconImages;
 static bool forgotten;   // since the last walk: its windows' images name nothing now
 
-int ImageOfIcon(IconKey key, IconHandle icon)
+static bool FromFile(IconKey key) { return (key & FileIconKey) != 0; }
+
+// A handle's value may name another icon by the next walk, once its program has destroyed the one it
+// named: its image is copied again, once a walk, in its place. A file's key names its content.
+int ImageOfIcon(unsigned walk, IconKey key, IconHandle icon)
 {
     if (!key)
         return 0;
-    size_t known = Find(imageKeys, key);
-    if (known < imageKeys.size())
-        return static_cast<int>(known) + 1;
+    std::vector<IconImage>& images = iconImages;
+    size_t known = 0;
+    while (known < images.size() && images[known].key != key)
+        known++;
+    int image = static_cast<int>(known) + 1;
+    if (known < images.size()) {
+        if (!FromFile(key) && images[known].walk != walk && icon && UiReplaceListImage(image, icon))
+            images[known].walk = walk;
+        return image;
+    }
     if (!icon || UiAddListImage(icon) < 0)
         return 0;
-    imageKeys.push_back(uint32_t(key));
-    return static_cast<int>(imageKeys.size());
+    images.push_back({ key, walk });
+    return image;
 }
 
 bool ResetIconImagesPast(size_t windows)
 {
-    bool reset = forgotten || imageKeys.size() > 2 * windows + 16;
+    bool reset = forgotten || iconImages.size() > 2 * windows + 16;
     forgotten = false;
     if (reset) {
-        imageKeys.clear();
+        iconImages.clear();
         UiResetListImages();
     }
     return reset;
@@ -120,6 +148,6 @@ bool ResetIconImagesPast(size_t windows)
 
 void ForgetIconImages()
 {
-    imageKeys.clear();
+    iconImages.clear();
     forgotten = true;
 }

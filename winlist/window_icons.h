@@ -12,9 +12,10 @@ constexpr int IconAnswerTimeoutMs = 50;
 // ICON_SMALL, ICON_BIG), its class's (small, then big), its program file's first icon; else none, for
 // the default application icon. Runs on the toolkit's worker thread, one walk at a time.
 FoundIcon FindWindowIcon(WindowHandle window, bool walkBegins);
-// The image of the list that shows the icon so named: the icon added to the images the first time its
-// key comes, and 0, the default application icon, for none. On the main thread.
-int ImageOfIcon(IconKey key, IconHandle icon);
+// The image of the list that shows the icon so named in this walk: the icon added to the images the first
+// time its key comes, and copied again in its place at its first coming in each later walk where it is an
+// icon's handle, whose value may name another icon by then; 0, the default application icon, for none.
+int ImageOfIcon(unsigned walk, IconKey key, IconHandle icon);
 // Icons that keep changing add images at every walk: past twice as many images as windows (and a few),
 // the images go back to the default alone. True when they did; every window then shows the default
 // until its icon is found again.

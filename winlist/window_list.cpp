@@ -158,7 +158,7 @@ static void ShowArrivedIcon(unsigned walk, size_t position, IconKey key, IconHan
     if (walk != walkNumber || position >= walked.size())
         return;
     WindowEntry& entry = walked[position];
-    int image = ImageOfIcon(key, icon);
+    int image = ImageOfIcon(walk, key, icon);
     if (image == entry.image)
         return;
     entry.image = image;

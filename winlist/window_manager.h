@@ -84,6 +84,13 @@ WindowOwner WmWindowOwner(WindowHandle window);          // GetWindowThreadProce
 // or is longer than MAX_PATH.
 constexpr int PathUnits = 260;
 int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits]);
+// A file's last-write time (FILETIME's 100 ns units) and size, as the file system gives them
+// (GetFileAttributesExW); false when it cannot be read.
+struct FileStamp {
+    uint64_t lastWrite;
+    uint64_t size;
+};
+bool WmFileStamp(const char16_t* path, FileStamp& stamp);
 // The file's first icon group read as data (LoadLibraryExW with LOAD_LIBRARY_AS_IMAGE_RESOURCE and
 // LOAD_LIBRARY_AS_DATAFILE, never run), its image that fits the screen's small-icon size best, checked
 // (icon_resource.h), made an icon at that size (CreateIconFromResourceEx); 0 where the file has none or

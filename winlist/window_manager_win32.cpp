@@ -134,6 +134,16 @@ int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits])
     return static_cast<int>(length);
 }
 
+bool WmFileStamp(const char16_t* path, FileStamp& stamp)
+{
+    WIN32_FILE_ATTRIBUTE_DATA file;
+    if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(path), GetFileExInfoStandard, &file))
+        return false;
+    stamp = { uint64_t(file.ftLastWriteTime.dwHighDateTime) << 32 | file.ftLastWriteTime.dwLowDateTime,
+              uint64_t(file.nFileSizeHigh) << 32 | file.nFileSizeLow };
+    return true;
+}
+
 // The loader takes a resource's place and size from the file: bytes that lie past what it mapped of the
 // file would fault the very reads that check them.
 static bool Mapped(const uint8_t* data, DWORD size)
