@@ -197,13 +197,15 @@ void WmPostClose(WindowHandle window)
 
 static const char* const IconKindNames[] = { "small", "big", "small2" };
 
-bool WmMessageIcon(WindowHandle window, IconKind kind, int timeoutMs, IconHandle& icon)
+bool WmMessageIcon(WindowHandle window, IconKind kind, uint32_t flags, int timeoutMs, IconHandle& icon)
 {
     Desktop.iconRequests.push_back("message " + std::to_string(window) + " " + IconKindNames[kind] + " " +
                                    std::to_string(timeoutMs));
+    Desktop.sendFlags.push_back(flags);
     const FakeWindow* w = Find(window);
-    bool answers = w && w->answerMs <= timeoutMs;
-    Desktop.iconWaitMs += answers ? w->answerMs : timeoutMs;
+    bool givenUp = w && w->hung && (flags & SendAbortIfHung);
+    bool answers = w && !w->hung && w->answerMs <= timeoutMs;
+    Desktop.iconWaitMs += givenUp ? 0 : answers ? w->answerMs : timeoutMs;
     icon = answers ? w->messageIcons[kind] : 0;
     return answers;
 }

@@ -23,6 +23,7 @@ struct FakeWindow {
     uint32_t process = 0, thread = 0;             // AddWindow gives each window a program of its own
     IconHandle messageIcons[3] = {};              // what WM_GETICON answers, by IconKind
     int answerMs = 0;                             // how long it takes to answer WM_GETICON
+    bool hung = false;                            // its thread takes no messages, and the system knows it
     IconHandle classIcons[2] = {};                // its class's small icon, then its big one
 };
 
@@ -98,6 +99,7 @@ struct FakeDesktop {
     std::map<IconHandle, IconHandle> foreignIcons;    // the icon another program's handle names now; one not in it, itself
     std::vector<std::string> iconRequests;            // "message H KIND MS", "class H small|big", "path P", "file F", in call order
     int iconWaitMs = 0;                               // how long WM_GETICON kept the worker waiting, all told
+    std::vector<uint32_t> sendFlags;                  // each question's SendFlag bits, in call order
     std::map<IconHandle, IconHandle> ownIcons;        // icons of the program's own, alive: each one's identity
     std::vector<IconHandle> foreignReleases;          // icons of other programs released: never allowed
     std::vector<IconHandle> images = { 0 };           // the list's images, as the identities of the icons; 0 the default

@@ -63,6 +63,9 @@ void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
 class IconSourceTest : public WindowIconTest, public ::testing::WithParamInterface<SourceCase> {};
 
 const int Slow = IconAnswerTimeoutMs + 1;
+// However the timeout is set, a window that answers after this long is too slow: a list of windows that
+// each took it would wait on them for seconds.
+const int TooSlowMs = 100;
 const std::vector<std::string> Messages = { "small2", "small", "big" };
 const std::vector<std::string> MessagesAndClass = { "small2", "small", "big", "class small", "class big" };
 const std::vector<std::string> AllButFile = { "small2", "small", "big", "class small", "class big", "path" };
@@ -80,6 +83,7 @@ const SourceCase SourceCases[] = {
     { "DefaultWhenNoPathCanBeRead",    0,     0,     0,     0,      0,     0,        false, true,  0,        AllButFile },
     { "AnswerWithinTheTimeoutCounts",  0,     0xA0,  0,     IconAnswerTimeoutMs, 0xC0, 0, true, true, 0xA0,   { "small2", "small" } },
     { "TooSlowGetsTheClassIcon",       0xA2,  0xA0,  0xA1,  Slow,   0xC0,  0xC1,     true,  true,  0xC0,     { "small2", "class small" } },
+    { "AfterOneHundredMsIsTooSlow",    0xA2,  0xA0,  0xA1,  TooSlowMs, 0xC0, 0xC1,   true,  true,  0xC0,     { "small2", "class small" } },
     { "TooSlowWithoutClassGetsTheFile", 0xA2, 0xA0,  0xA1,  100000, 0,     0,        true,  true,  FileIcon, { "small2", "class small", "class big", "path", "file" } },
 };
 
@@ -130,9 +134,28 @@ TEST_F(WindowIconTest, AHungThreadKeepsTheWalkWaitingOneTimeoutAtMost)
         Desktop.iconWaitMs = 0;
         RefreshAndFindIcons();
         EXPECT_EQ(IconAnswerTimeoutMs, Desktop.iconWaitMs) << "walk " << walk;
+        EXPECT_LT(Desktop.iconWaitMs, TooSlowMs) << "walk " << walk;
         EXPECT_EQ(2u, Requests("message ")) << "walk " << walk << ": the first hung window and the one that answers";
         EXPECT_EQ((std::vector<IconHandle>{ 0xC0, 0xC0, 0xC0, 0xB2 }), ShownIcons()) << "walk " << walk;
     }
+}
+
+// Every question to another program's window may be given up once the system takes its thread as hung,
+// so that a program that hangs costs no wait at all, not even the timeout.
+TEST_F(WindowIconTest, EveryQuestionMayBeGivenUpWhenItsProgramHangs)
+{
+    FakeWindow& hung = AddWindow("Hung");
+    hung.hung = true;
+    hung.messageIcons[IconSmall2] = 0xA2;
+    hung.classIcons[0] = 0xC0;
+    AddWindow("Answers late").answerMs = 10;
+    AddWindow("Answers").messageIcons[IconBig] = 0xB1;
+    RefreshAndFindIcons();
+    ASSERT_EQ(7u, Desktop.sendFlags.size()) << "one question to the hung window, three to each of the others";
+    for (size_t i = 0; i < Desktop.sendFlags.size(); i++)
+        EXPECT_TRUE(Desktop.sendFlags[i] & SendAbortIfHung) << "question " << i << ": " << Desktop.iconRequests[i];
+    EXPECT_EQ(3 * 10, Desktop.iconWaitMs) << "the hung window was waited for";
+    EXPECT_EQ((std::vector<IconHandle>{ 0xC0, 0, 0xB1 }), ShownIcons());
 }
 
 // ---- when icons are asked for, and where they go ----

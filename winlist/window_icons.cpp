@@ -26,7 +26,8 @@ static size_t Find(const std::vector<uint32_t>& values, uint32_t value)
 
 // The window's own icon: SMALL2 first, which Windows makes from the big one where the program set no
 // small one. A window that does not answer in time is taken as hung, and so is its thread: its other
-// windows would keep the walk waiting as long.
+// windows would keep the walk waiting as long. One whose thread the system already takes as hung is not
+// waited for at all.
 static IconHandle MessageIcon(WindowHandle window, uint32_t thread)
 {
     static const IconKind Kinds[] = { IconSmall2, IconSmall, IconBig };
@@ -34,7 +35,7 @@ static IconHandle MessageIcon(WindowHandle window, uint32_t thread)
         return 0;
     for (IconKind kind : Kinds) {
         IconHandle icon = 0;
-        if (!WmMessageIcon(window, kind, IconAnswerTimeoutMs, icon)) {
+        if (!WmMessageIcon(window, kind, SendAbortIfHung, IconAnswerTimeoutMs, icon)) {
             silentThreads.push_back(uint32_t(thread));
             return 0;
         }

@@ -72,9 +72,14 @@ struct WindowOwner {
     uint32_t process;
     uint32_t thread;
 };
-// SendMessageTimeoutW(WM_GETICON) with SMTO_ABORTIFHUNG: false when the window did not answer within
-// timeoutMs, or hangs. An icon handed over by another program stays its own: never released.
-bool WmMessageIcon(WindowHandle window, IconKind kind, int timeoutMs, IconHandle& icon);
+// How a question to a window waits for its answer: SendMessageTimeoutW's flags, with Win32's values.
+enum SendFlag : uint32_t {
+    SendNormal = 0x0,        // SMTO_NORMAL: up to the timeout, whatever the window's thread does
+    SendAbortIfHung = 0x2,   // SMTO_ABORTIFHUNG: not at all once the system takes the thread as hung
+};
+// SendMessageTimeoutW(WM_GETICON) with these flags: false when the window did not answer within
+// timeoutMs, or was given up. An icon handed over by another program stays its own: never released.
+bool WmMessageIcon(WindowHandle window, IconKind kind, uint32_t flags, int timeoutMs, IconHandle& icon);
 // GetClassLongPtrW(GCLP_HICONSM, or GCLP_HICON): the icon of the window's class, its program's own; 0
 // when there is none or it cannot be read.
 IconHandle WmClassIcon(WindowHandle window, bool small);

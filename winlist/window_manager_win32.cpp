@@ -101,10 +101,12 @@ bool WmIsCloaked(WindowHandle window)
 
 static_assert(IconSmall == ICON_SMALL && IconBig == ICON_BIG && IconSmall2 == ICON_SMALL2, "icon kinds");
 
-bool WmMessageIcon(WindowHandle window, IconKind kind, int timeoutMs, IconHandle& icon)
+static_assert(SendNormal == SMTO_NORMAL && SendAbortIfHung == SMTO_ABORTIFHUNG, "send flags");
+
+bool WmMessageIcon(WindowHandle window, IconKind kind, uint32_t flags, int timeoutMs, IconHandle& icon)
 {
     DWORD_PTR answer = 0;
-    bool answered = SendMessageTimeoutW(Hwnd(window), WM_GETICON, kind, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer) != 0;
+    bool answered = SendMessageTimeoutW(Hwnd(window), WM_GETICON, kind, 0, flags, timeoutMs, &answer) != 0;
     icon = answered ? answer : 0;
     return answered;
 }
