@@ -9,6 +9,7 @@
 #include "records/settings.h"
 #include "ui/main_window.h"
 #include "winlist/window_icons.h"
+#include "winlist/window_list.h"
 
 FakeDesktop Desktop;
 
@@ -20,7 +21,8 @@ void ResetDesktop()
     AppState = AppStateRecord();
     ResidentHotkey = HotkeyRecord();
     parameterEcho.clear();
-    ForgetIconImages();
+    IconImages = IconImagesRecord();
+    LastWalk = WalkRecord();
 }
 
 FakeWindow& AddWindow(const std::u16string& title, uint32_t style, uint32_t exStyle)

@@ -104,13 +104,7 @@ FoundIcon FindWindowIcon(WindowHandle window, bool walkBegins)
 
 // ---- images, on the main thread ----
 
-// The images' keys, image 1 first; image 0 is the default.
-struct IconImage {
-    IconKey key;
-    unsigned walk;   // the walk that last copied it: a handle's icon is copied again once a walk
-};
-static std::vector<IconImage> iconImages;
-static bool forgotten;   // since the last walk: its windows' images name nothing now
+IconImagesRecord IconImages;
 
 static bool FromFile(IconKey key) { return (key & FileIconKey) != 0; }
 
@@ -120,7 +114,7 @@ int ImageOfIcon(unsigned walk, IconKey key, IconHandle icon)
 {
     if (!key)
         return 0;
-    std::vector<IconImage>& images = iconImages;
+    std::vector<IconImage>& images = IconImages.images;
     size_t known = 0;
     while (known < images.size() && images[known].key != key)
         known++;
@@ -138,17 +132,10 @@ int ImageOfIcon(unsigned walk, IconKey key, IconHandle icon)
 
 bool ResetIconImagesPast(size_t windows)
 {
-    bool reset = forgotten || iconImages.size() > 2 * windows + 16;
-    forgotten = false;
+    bool reset = IconImages.images.size() > 2 * windows + 16;
     if (reset) {
-        iconImages.clear();
+        IconImages.images.clear();
         UiResetListImages();
     }
     return reset;
-}
-
-void ForgetIconImages()
-{
-    iconImages.clear();
-    forgotten = true;
 }

@@ -1,6 +1,7 @@
 // Where a listed window's icon comes from, and which image of the list shows it.
 #pragma once
 #include <cstddef>
+#include <vector>
 
 #include "ui/controls.h"
 
@@ -12,6 +13,16 @@ constexpr int IconAnswerTimeoutMs = 50;
 // ICON_SMALL, ICON_BIG), its class's (small, then big), its program file's first icon; else none, for
 // the default application icon. Runs on the toolkit's worker thread, one walk at a time.
 FoundIcon FindWindowIcon(WindowHandle window, bool walkBegins);
+// What the list's images show, on the main thread: the key of image 1 first (image 0 is the default), as
+// the list's images are the process's own.
+struct IconImage {
+    IconKey key;
+    unsigned walk;   // the walk that last copied it: a handle's icon is copied again once a walk
+};
+struct IconImagesRecord {
+    std::vector<IconImage> images;
+};
+extern IconImagesRecord IconImages;
 // The image of the list that shows the icon so named in this walk: the icon added to the images the first
 // time its key comes, and copied again in its place at its first coming in each later walk where it is an
 // icon's handle, whose value may name another icon by then; 0, the default application icon, for none.
@@ -20,5 +31,3 @@ int ImageOfIcon(unsigned walk, IconKey key, IconHandle icon);
 // the images go back to the default alone. True when they did; every window then shows the default
 // until its icon is found again.
 bool ResetIconImagesPast(size_t windows);
-// Every image forgotten, as before the first walk (the test desktop starts so).
-void ForgetIconImages();

@@ -13,10 +13,7 @@
 
 static const char16_t PopDirectionalFormatting = 0x202C, PopDirectionalIsolate = 0x2069;
 
-// The windows of the last walk that passed the filter, topmost first: typing narrows the list to some
-// of them without walking the windows again.
-static std::vector<WindowEntry> walked;
-static unsigned walkNumber;   // the walk whose icons are being found: those of an older one are dropped
+WalkRecord LastWalk;
 
 static bool PassesStyleMasks(uint32_t style)
 {
@@ -139,14 +136,14 @@ static void LeaveOutWindowsNoLongerTopLevel(std::vector<WindowEntry>& entries)
 // it was: each search begins where the last one ended.
 static void KeepKnownImages(std::vector<WindowEntry>& entries)
 {
-    if (ResetIconImagesPast(entries.size()) || walked.empty())
+    if (ResetIconImagesPast(entries.size()) || LastWalk.windows.empty())
         return;
     size_t from = 0;
     for (WindowEntry& entry : entries)
-        for (size_t n = 0; n < walked.size(); n++) {
-            size_t at = (from + n) % walked.size();
-            if (walked[at].handle == entry.handle) {
-                entry.image = walked[at].image;
+        for (size_t n = 0; n < LastWalk.windows.size(); n++) {
+            size_t at = (from + n) % LastWalk.windows.size();
+            if (LastWalk.windows[at].handle == entry.handle) {
+                entry.image = LastWalk.windows[at].image;
                 from = at + 1;
                 break;
             }
@@ -155,9 +152,9 @@ static void KeepKnownImages(std::vector<WindowEntry>& entries)
 
 static void ShowArrivedIcon(unsigned walk, size_t position, IconKey key, IconHandle icon)
 {
-    if (walk != walkNumber || position >= walked.size())
+    if (walk != LastWalk.number || position >= LastWalk.windows.size())
         return;
-    WindowEntry& entry = walked[position];
+    WindowEntry& entry = LastWalk.windows[position];
     int image = ImageOfIcon(walk, key, icon);
     if (image == entry.image)
         return;
@@ -168,10 +165,10 @@ static void ShowArrivedIcon(unsigned walk, size_t position, IconKey key, IconHan
 
 static void FindIconsOfWalk()
 {
-    std::vector<WindowHandle> windows(walked.size());
-    for (size_t i = 0; i < walked.size(); i++)
-        windows[i] = walked[i].handle;
-    UiFindIcons(++walkNumber, windows, FindWindowIcon, ShowArrivedIcon);
+    std::vector<WindowHandle> windows(LastWalk.windows.size());
+    for (size_t i = 0; i < LastWalk.windows.size(); i++)
+        windows[i] = LastWalk.windows[i].handle;
+    UiFindIcons(++LastWalk.number, windows, FindWindowIcon, ShowArrivedIcon);
 }
 
 // The walk goes over one snapshot of the Z order, which holds each window once: a window destroyed
@@ -192,7 +189,7 @@ void RefreshWindowList()
     }
     LeaveOutWindowsNoLongerTopLevel(entries);
     KeepKnownImages(entries);
-    walked.swap(entries);
+    LastWalk.windows.swap(entries);
     ShowMatchingWindows();
     FindIconsOfWalk();
 }
@@ -203,7 +200,7 @@ void ShowMatchingWindows()
     std::vector<std::u16string> words = QueryWords(AppState.searchQuery);
     UiListBeginRebuild();
     int shown = 0;
-    for (WindowEntry& entry : walked) {
+    for (WindowEntry& entry : LastWalk.windows) {
         if (!words.empty() && entry.searchText.empty())
             entry.searchText = FoldForSearch(entry.label);
         entry.item = MatchesQueryWords(entry.searchText, words) ? shown++ : -1;
