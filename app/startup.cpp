@@ -5,11 +5,11 @@
 #include "app/handlers.h"
 #include "app/hotkey.h"
 #include "app/process.h"
+#include "app/use.h"
 #include "records/app_state.h"
 #include "records/settings.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
-#include "winlist/window_list.h"
 
 const char* const InstanceMutexName = "Brindelle";
 
@@ -47,7 +47,7 @@ static void EndWithHotkeyError(const std::string& text)
 
 static bool HotkeyParameterValid()
 {
-    if (ResidentHotkey.parameter.empty() || ResidentMode())
+    if (ResidentHotkey.parameter.empty() || ResidentHotkey.virtualKey)
         return true;
     EndWithHotkeyError(InvalidHotkeyText(ResidentHotkey.parameter));
     return false;
@@ -56,7 +56,7 @@ static bool HotkeyParameterValid()
 // In the resident mode the window, created hidden, waits for its key; nothing is walked before the key.
 static bool ResidentHotkeyRegistered()
 {
-    if (!ResidentMode() || UiRegisterHotkey(ResidentHotkey.modifiers, ResidentHotkey.virtualKey))
+    if (!WindowStartsHidden() || UiRegisterHotkey(ResidentHotkey.modifiers, ResidentHotkey.virtualKey))
         return true;
     EndWithHotkeyError(HotkeyInUseText(ResidentHotkey.modifiers, ResidentHotkey.virtualKey));
     return false;
@@ -76,15 +76,11 @@ void RunProgram()
     }
     LoadDefaultTexts();
     ReadCommandLine();
-    if (!HotkeyParameterValid() || !CreateMainWindow() || !ResidentHotkeyRegistered())
+    if (!HotkeyParameterValid() || !CreateMainWindow(!WindowStartsHidden()) || !ResidentHotkeyRegistered())
         return;
-    if (!ResidentMode()) {
-        RefreshWindowList();
-        UiFocusControl(ListControl);
-    }
-    AppState.quitRequested = 0;
+    BeginFirstUse();
     UiRunEventLoop(HandleEvent);
-    if (ResidentMode())
+    if (WindowStartsHidden())
         UiUnregisterHotkey();
     ProcCloseHandle(AppState.instanceMutex);
     ExitProgram();
@@ -92,6 +88,5 @@ void RunProgram()
 
 void ExitProgram()
 {
-    UiReleaseUserInterface();
-    ProcExit();
+    ProcExit(UiReleaseUserInterface());
 }

@@ -8,6 +8,7 @@
 #include "records/app_state.h"
 #include "records/settings.h"
 #include "ui/controls.h"
+#include "ui/list_icons.h"
 #include "winlist/window_icons.h"
 #include "winlist/window_search.h"
 
@@ -168,14 +169,14 @@ static void FindIconsOfWalk()
     std::vector<WindowHandle> windows(LastWalk.windows.size());
     for (size_t i = 0; i < LastWalk.windows.size(); i++)
         windows[i] = LastWalk.windows[i].handle;
-    UiFindIcons(++LastWalk.number, windows, FindWindowIcon, ShowArrivedIcon);
+    UiQueueIconSearch(++LastWalk.number, windows, FindWindowIcon, ShowArrivedIcon);
 }
 
 // The walk goes over one snapshot of the Z order, which holds each window once: a window destroyed
 // before its turn reads as untitled and styleless and is left out, and the rest are all met.
 void RefreshWindowList()
 {
-    UiStopFindingIcons();
+    UiCancelIconSearch();
     RefreshTexts texts = TextsOfThisRefresh();
     std::vector<WindowEntry> entries;
     char16_t buffer[257];
