@@ -10,6 +10,7 @@
 #include "ui/main_window.h"
 #include "winlist/window_icons.h"
 #include "winlist/window_list.h"
+#include "winlist/window_programs.h"
 
 FakeDesktop Desktop;
 
@@ -22,6 +23,7 @@ void ResetDesktop()
     ResidentHotkey = HotkeyRecord();
     parameterEcho.clear();
     IconImages = IconImagesRecord();
+    ListedPrograms = ListedProgramsRecord();
     LastWalk = WalkRecord();
 }
 
@@ -221,16 +223,50 @@ IconHandle WmClassIcon(WindowHandle window, bool small)
 
 WindowOwner WmWindowOwner(WindowHandle window)
 {
+    Desktop.ownerReads++;
     const FakeWindow* w = Find(window);
     return w ? WindowOwner{ w->process, w->thread } : WindowOwner{ 0, 0 };
 }
 
-int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits])
+// ---- programs ----
+
+ProcessHandle WmOpenProcess(uint32_t process)
 {
-    Desktop.iconRequests.push_back("path " + std::to_string(process));
-    auto found = Desktop.processPaths.find(process);
-    std::u16string known = found == Desktop.processPaths.end() ? std::u16string() : found->second;
+    static ProcessHandle last = 0x5000;
+    Desktop.processRequests.push_back("open " + std::to_string(process));
+    const std::vector<uint32_t>& refused = Desktop.unopenable;
+    if (std::find(refused.begin(), refused.end(), process) != refused.end())
+        return 0;
+    Desktop.openProcesses[last += 4] = process;
+    return last;
+}
+
+void WmCloseProcess(ProcessHandle process)
+{
+    auto open = Desktop.openProcesses.find(process);
+    if (open == Desktop.openProcesses.end()) {
+        Desktop.strayProcessCloses++;
+        return;
+    }
+    Desktop.processRequests.push_back("close " + std::to_string(open->second));
+    Desktop.openProcesses.erase(open);
+}
+
+int WmProcessImagePath(ProcessHandle process, char16_t (&path)[PathUnits])
+{
+    auto open = Desktop.openProcesses.find(process);
+    uint32_t id = open == Desktop.openProcesses.end() ? 0 : open->second;
+    Desktop.processRequests.push_back("path " + std::to_string(id));
+    auto found = Desktop.processPaths.find(id);
+    std::u16string known = found == Desktop.processPaths.end() || !id ? std::u16string() : found->second;
     std::copy(known.c_str(), known.c_str() + known.size() + 1, path);
+    return static_cast<int>(known.size());
+}
+
+int WmRedirectedWindowsFolder(char16_t (&folder)[PathUnits])
+{
+    const std::u16string& known = Desktop.redirectedWindowsFolder;
+    std::copy(known.c_str(), known.c_str() + known.size() + 1, folder);
     return static_cast<int>(known.size());
 }
 
@@ -276,8 +312,9 @@ static void ReleaseIcon(IconHandle icon)
 
 void RunIconJob(const FakeIconJob& job)
 {
+    IconWalk search = job.search;
     for (size_t position = 0; position < job.windows.size(); position++) {
-        FoundIcon found = job.finder(job.windows[position], position == 0);
+        FoundIcon found = job.finder(search, position);
         job.arrived(job.walk, position, found.key, found.icon);
         if (found.ours)
             ReleaseIcon(found.icon);
@@ -468,9 +505,12 @@ void UiSetPageText(const std::u16string& text)
     Desktop.pageText = ToAnsi(text);
 }
 
-void UiQueueIconSearch(unsigned walk, std::vector<WindowHandle>& windows, IconFinder finder, IconArrival arrived)
+void UiQueueIconSearch(unsigned walk, IconWalk& windows, IconFinder finder, IconArrival arrived)
 {
-    Desktop.iconJobs.push_back({ walk, windows, finder, arrived, Desktop.items.size() });
+    std::vector<WindowHandle> handles;
+    for (const IconWindow& window : windows.windows)
+        handles.push_back(window.window);
+    Desktop.iconJobs.push_back({ walk, handles, windows, finder, arrived, Desktop.items.size() });
 }
 
 void UiCancelIconSearch() { Desktop.iconJobsStopped++; }

@@ -68,8 +68,8 @@ const int Slow = IconAnswerTimeoutMs + 1;
 const int TooSlowMs = 100;
 const std::vector<std::string> Messages = { "small2", "small", "big" };
 const std::vector<std::string> MessagesAndClass = { "small2", "small", "big", "class small", "class big" };
-const std::vector<std::string> AllButFile = { "small2", "small", "big", "class small", "class big", "path" };
-const std::vector<std::string> All = { "small2", "small", "big", "class small", "class big", "path", "file" };
+// The program file's path is the walk's, read before the icons are asked for (test_window_programs.cpp).
+const std::vector<std::string> All = { "small2", "small", "big", "class small", "class big", "file" };
 
 const SourceCase SourceCases[] = {
     /* name                            small2 small  big    answer  class small/big  path   icon   shown     asked */
@@ -80,11 +80,11 @@ const SourceCase SourceCases[] = {
     { "ClassBigNext",                  0,     0,     0,     0,      0,     0xC1,     true,  true,  0xC1,     MessagesAndClass },
     { "ProgramFileNext",               0,     0,     0,     0,      0,     0,        true,  true,  FileIcon, All },
     { "DefaultWhenTheFileHasNone",     0,     0,     0,     0,      0,     0,        true,  false, 0,        All },
-    { "DefaultWhenNoPathCanBeRead",    0,     0,     0,     0,      0,     0,        false, true,  0,        AllButFile },
+    { "DefaultWhenNoPathCanBeRead",    0,     0,     0,     0,      0,     0,        false, true,  0,        MessagesAndClass },
     { "AnswerWithinTheTimeoutCounts",  0,     0xA0,  0,     IconAnswerTimeoutMs, 0xC0, 0, true, true, 0xA0,   { "small2", "small" } },
     { "TooSlowGetsTheClassIcon",       0xA2,  0xA0,  0xA1,  Slow,   0xC0,  0xC1,     true,  true,  0xC0,     { "small2", "class small" } },
     { "AfterOneHundredMsIsTooSlow",    0xA2,  0xA0,  0xA1,  TooSlowMs, 0xC0, 0xC1,   true,  true,  0xC0,     { "small2", "class small" } },
-    { "TooSlowWithoutClassGetsTheFile", 0xA2, 0xA0,  0xA1,  100000, 0,     0,        true,  true,  FileIcon, { "small2", "class small", "class big", "path", "file" } },
+    { "TooSlowWithoutClassGetsTheFile", 0xA2, 0xA0,  0xA1,  100000, 0,     0,        true,  true,  FileIcon, { "small2", "class small", "class big", "file" } },
 };
 
 TEST_P(IconSourceTest, StopsAtTheFirstSourceThatGivesAnIcon)
@@ -104,8 +104,7 @@ TEST_P(IconSourceTest, StopsAtTheFirstSourceThatGivesAnIcon)
     std::string handle = std::to_string(window.handle), timeout = std::to_string(IconAnswerTimeoutMs);
     std::vector<std::string> asked;
     for (const std::string& what : c.asked)
-        asked.push_back(what == "path"                   ? "path " + std::to_string(window.process)
-                        : what == "file"                 ? "file C:\\Programs\\app.exe"
+        asked.push_back(what == "file"                   ? "file C:\\Programs\\app.exe"
                         : what.compare(0, 5, "class") == 0 ? "class " + handle + what.substr(5)
                                                          : "message " + handle + " " + what + " " + timeout);
 
@@ -193,7 +192,9 @@ TEST_F(WindowIconTest, WindowsOfOneProgramShareOneImageAndItsFileIsReadOnceAWalk
     for (int walk = 1; walk <= 2; walk++) {
         RefreshAndFindIcons();
         EXPECT_EQ((std::vector<IconHandle>{ FileIcon, FileIcon, FileIcon, 0xF22E }), ShownIcons()) << "walk " << walk;
-        EXPECT_EQ(2u * walk, Requests("path ")) << "walk " << walk << ": each process's path read once a walk";
+        EXPECT_EQ(2, std::count_if(Desktop.processRequests.begin(), Desktop.processRequests.end(),
+                                   [](const std::string& request) { return request.compare(0, 5, "path ") == 0; }))
+            << "walk " << walk << ": each process's path read once while it has listed windows";
         EXPECT_EQ(2u * walk, Requests("file ")) << "walk " << walk << ": each file's icon read once a walk";
         EXPECT_EQ(3u, Desktop.images.size()) << "walk " << walk << ": the default and one image a program";
         EXPECT_EQ(Desktop.items[0].image, Desktop.items[2].image);

@@ -1,7 +1,7 @@
 // Checking a program file's icon resources, read as bytes, before any system call parses them.
 #include "winlist/icon_resource.h"
 
-// Every sum below is taken in 64 bits from values of 32 bits at most, so that none can wrap.
+// No sum below can wrap: each is bounded first, by the largest icon or by the bytes there are.
 static uint32_t Little16(const uint8_t* at) { return at[0] | at[1] << 8; }
 static uint32_t Little32(const uint8_t* at) { return Little16(at) | Little16(at + 2) << 16; }
 static uint32_t Big32(const uint8_t* at) { return uint32_t(at[0]) << 24 | at[1] << 16 | at[2] << 8 | at[3]; }
@@ -73,14 +73,14 @@ static bool BitmapFits(const uint8_t* image, size_t size)
     if (headerBytes < BitmapHeaderBytes || headerBytes > size || planes != 1 || !depthKnown || !packed ||
         width < 1 || width > MaxIconSide || height < 2 || height > 2 * MaxIconSide)
         return false;
-    uint64_t tableMost = bits <= 8 ? uint64_t(1) << bits : 256;
-    uint64_t colours = bits <= 8 && !coloursUsed ? tableMost : coloursUsed;
+    uint32_t tableMost = bits <= 8 ? 1u << bits : 256;
+    uint32_t colours = bits <= 8 && !coloursUsed ? tableMost : coloursUsed;
     if (colours > tableMost)
         return false;
-    uint64_t masks = compression == BiBitfields && headerBytes == BitmapHeaderBytes ? 12 : 0;
-    uint64_t colourRow = (uint64_t(width) * bits + 31) / 32 * 4, maskRow = (uint64_t(width) + 31) / 32 * 4;
-    uint64_t rows = uint64_t(height) / 2;
-    return headerBytes + colours * 4 + masks + (colourRow + maskRow) * rows <= size;
+    uint32_t masks = compression == BiBitfields && headerBytes == BitmapHeaderBytes ? 12 : 0;
+    uint32_t colourRow = (width * bits + 31) / 32 * 4, maskRow = (width + 31) / 32 * 4;
+    // At most 256 x 4 + 12 + (1,024 + 32) x 256 bytes past the header, which lies within the bytes.
+    return colours * 4 + masks + (colourRow + maskRow) * uint32_t(height / 2) <= size - headerBytes;
 }
 
 // ---- a PNG image ----
@@ -109,22 +109,17 @@ static uint32_t ChunkCrc(const uint8_t* at, size_t length)
     return ~crc;
 }
 
-static bool ChunkIs(const uint8_t* chunk, const char (&type)[5])
-{
-    return chunk[4] == type[0] && chunk[5] == type[1] && chunk[6] == type[2] && chunk[7] == type[3];
-}
+// A chunk's type, its four letters read as one big-endian number.
+const uint32_t HeaderChunk = 0x49484452, DataChunk = 0x49444154, EndChunk = 0x49454E44;   // IHDR, IDAT, IEND
 
-// IHDR's thirteen bytes: width, height, bit depth, colour type, compression, filter, interlace.
+// IHDR's thirteen bytes: width, height, bit depth, colour type, compression, filter, interlace. The bit
+// depths each colour type allows, as bits of a mask: grey 1 to 16, a palette 1 to 8, the others 8 and 16.
 static bool HeaderSound(const uint8_t* data)
 {
-    uint32_t width = Big32(data), height = Big32(data + 4);
-    int depth = data[8], colourType = data[9];
-    bool depthKnown = colourType == 0 ? depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16
-                      : colourType == 3 ? depth == 1 || depth == 2 || depth == 4 || depth == 8
-                      : colourType == 2 || colourType == 4 || colourType == 6 ? depth == 8 || depth == 16
-                                                                               : false;
-    return width >= 1 && width <= MaxIconSide && height >= 1 && height <= MaxIconSide && depthKnown &&
-           data[10] == 0 && data[11] == 0 && data[12] <= 1;
+    static const uint32_t Depths[7] = { 0x10116, 0, 0x10100, 0x116, 0x10100, 0, 0x10100 };
+    uint32_t width = Big32(data), height = Big32(data + 4), depth = data[8], colourType = data[9];
+    return width - 1 < MaxIconSide && height - 1 < MaxIconSide && colourType < 7 && depth < 17 &&
+           (Depths[colourType] >> depth & 1) && data[10] == 0 && data[11] == 0 && data[12] <= 1;
 }
 
 // Each chunk: its data's length (big-endian, below 2^31), its type, its data, its CRC.
@@ -133,18 +128,19 @@ static bool PngWhole(const uint8_t* image, size_t size)
     size_t at = sizeof PngSignature;
     bool header = false, data = false;
     for (;;) {
-        if (at + 12 > size)
+        if (size - at < 12)
             return false;
         const uint8_t* chunk = image + at;
         uint32_t length = Big32(chunk);
-        if (length > 0x7FFFFFFFu || at + 12 + uint64_t(length) > size ||
+        if (length > 0x7FFFFFFFu || length > size - at - 12 ||
             ChunkCrc(chunk + 4, length + 4) != Big32(chunk + 8 + length))
             return false;
-        if (!header && !(ChunkIs(chunk, "IHDR") && length == 13 && HeaderSound(chunk + 8)))
+        uint32_t type = Big32(chunk + 4);
+        if (!header && !(type == HeaderChunk && length == 13 && HeaderSound(chunk + 8)))
             return false;
-        if (ChunkIs(chunk, "IEND"))
+        if (type == EndChunk)
             return data;
-        data = data || ChunkIs(chunk, "IDAT");
+        data = data || type == DataChunk;
         header = true;
         at += 12 + size_t(length);
     }

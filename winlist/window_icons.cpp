@@ -5,14 +5,9 @@
 
 // ---- finding, on the worker thread alone ----
 
-// What the walk under way has learnt: each program met, as its process and its key (its file's icon is
-// read once); the threads whose windows do not answer WM_GETICON in time, pushed as temporaries, as the
-// walk pushes its handles, so that one growth routine serves both vectors of handles.
-struct ProgramMet {
-    uint32_t process;
-    IconKey key;
-};
-static std::vector<ProgramMet> programs;
+// What the walk under way has learnt, besides its programs' keys: the threads whose windows do not answer
+// WM_GETICON in time, pushed as temporaries, as the walk pushes its handles, so that one growth routine
+// serves both vectors of handles.
 static std::vector<uint32_t> silentThreads;
 
 // The position of the value, or the size when it is not there.
@@ -45,60 +40,54 @@ static IconHandle MessageIcon(WindowHandle window, uint32_t thread)
     return 0;
 }
 
-// FNV-1a of 64 bits over the path's UTF-16 units, the file's last-write time and its size: a file
-// replaced under the same path gets another key, and so its own image. Its top bit set, a file's key is
-// never an icon's handle.
-static IconKey ProgramKey(const char16_t* path, int length, const FileStamp& stamp)
+// FNV-1a of 64 bits over the bytes of the path's UTF-16 units, of the file's last-write time and of its
+// size: a file replaced under the same path gets another key, and so its own image. Its top bit set, a
+// file's key is never an icon's handle.
+static uint64_t Fnv(uint64_t hash, const void* data, size_t size)
 {
-    uint64_t hash = 14695981039346656037u;
-    auto add = [&](uint64_t value, int bytes) {
-        for (int i = 0; i < bytes; i++)
-            hash = (hash ^ ((value >> 8 * i) & 0xFF)) * 1099511628211u;
-    };
-    for (int i = 0; i < length; i++)
-        add(path[i], 2);
-    add(stamp.lastWrite, 8);
-    add(stamp.size, 8);
-    return hash | FileIconKey;
+    for (size_t i = 0; i < size; i++)
+        hash = (hash ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211u;
+    return hash;
+}
+
+static IconKey ProgramKey(const std::u16string& path, const FileStamp& stamp)
+{
+    uint64_t hash = Fnv(14695981039346656037u, path.data(), path.size() * sizeof(char16_t));
+    return Fnv(hash, &stamp, sizeof stamp) | FileIconKey;
 }
 
 // The program file's icon, read once a walk for each program: its other windows get its key alone. The
 // stamp is read before the icon, so that a file replaced between the two reads gets the old key with the
 // new icon, which the next walk's key replaces, rather than the new key with the old icon for good.
-static FoundIcon FileIcon(uint32_t process)
+static FoundIcon FileIcon(IconProgram& program)
 {
     FoundIcon found = {};
-    for (size_t i = 0; i < programs.size(); i++)
-        if (programs[i].process == process) {
-            found.key = programs[i].key;
-            return found;
-        }
-    char16_t path[PathUnits];
-    int length = WmProcessPath(process, path);
+    if (program.key != IconNotReadYet) {
+        found.key = program.key;
+        return found;
+    }
     FileStamp stamp;
-    if (length && WmFileStamp(path, stamp)) {
-        found.key = ProgramKey(path, length, stamp);
-        found.icon = WmFileIcon(path);
+    if (WmFileStamp(program.file.c_str(), stamp)) {
+        found.key = ProgramKey(program.file, stamp);
+        found.icon = WmFileIcon(program.file.c_str());
         found.ours = found.icon != 0;
     }
-    programs.push_back({ process, found.key });
+    program.key = found.key;
     return found;
 }
 
 // A window's or a class's icon is copied for every window that shows it: windows that share one share
 // its key, and so its image.
-FoundIcon FindWindowIcon(WindowHandle window, bool walkBegins)
+FoundIcon FindWindowIcon(IconWalk& walk, size_t position)
 {
-    if (walkBegins) {
-        programs.clear();
+    if (position == 0)
         silentThreads.clear();
-    }
-    WindowOwner owner = WmWindowOwner(window);
-    IconHandle icon = MessageIcon(window, owner.thread);
-    icon = icon ? icon : WmClassIcon(window, true);
-    icon = icon ? icon : WmClassIcon(window, false);
+    const IconWindow& window = walk.windows[position];
+    IconHandle icon = MessageIcon(window.window, window.thread);
+    icon = icon ? icon : WmClassIcon(window.window, true);
+    icon = icon ? icon : WmClassIcon(window.window, false);
     if (!icon)
-        return FileIcon(owner.process);
+        return window.program < 0 ? FoundIcon{} : FileIcon(walk.programs[window.program]);
     return { IconKey(icon), icon, false };
 }
 
@@ -114,25 +103,28 @@ int ImageOfIcon(unsigned walk, IconKey key, IconHandle icon)
 {
     if (!key)
         return 0;
-    std::vector<IconImage>& images = IconImages.images;
+    std::vector<uint32_t>& images = IconImages.images;
+    uint32_t low = uint32_t(key), high = uint32_t(key >> 32);
     size_t known = 0;
-    while (known < images.size() && images[known].key != key)
-        known++;
-    int image = static_cast<int>(known) + 1;
+    while (known < images.size() && (images[known] != low || images[known + 1] != high))
+        known += 3;
+    int image = static_cast<int>(known / 3) + 1;
     if (known < images.size()) {
-        if (!FromFile(key) && images[known].walk != walk && icon && UiReplaceListImage(image, icon))
-            images[known].walk = walk;
+        if (!FromFile(key) && images[known + 2] != walk && icon && UiReplaceListImage(image, icon))
+            images[known + 2] = walk;
         return image;
     }
     if (!icon || UiAddListImage(icon) < 0)
         return 0;
-    images.push_back({ key, walk });
+    images.push_back(uint32_t(low));
+    images.push_back(uint32_t(high));
+    images.push_back(uint32_t(walk));
     return image;
 }
 
 bool ResetIconImagesPast(size_t windows)
 {
-    bool reset = IconImages.images.size() > 2 * windows + 16;
+    bool reset = IconImages.images.size() / 3 > 2 * windows + 16;
     if (reset) {
         IconImages.images.clear();
         UiResetListImages();

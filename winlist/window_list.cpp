@@ -10,6 +10,7 @@
 #include "ui/controls.h"
 #include "ui/list_icons.h"
 #include "winlist/window_icons.h"
+#include "winlist/window_programs.h"
 #include "winlist/window_search.h"
 
 static const char16_t PopDirectionalFormatting = 0x202C, PopDirectionalIsolate = 0x2069;
@@ -164,12 +165,17 @@ static void ShowArrivedIcon(unsigned walk, size_t position, IconKey key, IconHan
         UiListSetImage(entry.item, image);
 }
 
+// The worker reads the programs' files by the paths the walk read: one read of a process, not two.
 static void FindIconsOfWalk()
 {
-    std::vector<WindowHandle> windows(LastWalk.windows.size());
-    for (size_t i = 0; i < LastWalk.windows.size(); i++)
-        windows[i] = LastWalk.windows[i].handle;
-    UiQueueIconSearch(++LastWalk.number, windows, FindWindowIcon, ShowArrivedIcon);
+    const std::vector<WindowEntry>& entries = LastWalk.windows;
+    const std::vector<ListedProgram>& programs = ListedPrograms.programs;
+    IconWalk walk = { std::vector<IconWindow>(entries.size()), std::vector<IconProgram>(programs.size()) };
+    for (size_t i = 0; i < entries.size(); i++)
+        walk.windows[i] = { entries[i].handle, entries[i].thread, entries[i].program };
+    for (size_t i = 0; i < programs.size(); i++)
+        walk.programs[i].file = programs[i].file;
+    UiQueueIconSearch(++LastWalk.number, walk, FindWindowIcon, ShowArrivedIcon);
 }
 
 // The walk goes over one snapshot of the Z order, which holds each window once: a window destroyed
@@ -189,22 +195,26 @@ void RefreshWindowList()
             entries.push_back({ window, Label(title, style, texts), {} });
     }
     LeaveOutWindowsNoLongerTopLevel(entries);
+    ReadWindowPrograms(entries);
     KeepKnownImages(entries);
     LastWalk.windows.swap(entries);
     ShowMatchingWindows();
     FindIconsOfWalk();
 }
 
-// Labels are folded only once a query needs them, so that a refresh without one costs nothing more.
+// Labels are folded only once a query needs them, so that a refresh without one costs nothing more; the
+// programs' names were folded as they were read.
 void ShowMatchingWindows()
 {
     std::vector<std::u16string> words = QueryWords(AppState.searchQuery);
+    const std::u16string noName;
     UiListBeginRebuild();
     int shown = 0;
     for (WindowEntry& entry : LastWalk.windows) {
         if (!words.empty() && entry.searchText.empty())
             entry.searchText = FoldForSearch(entry.label);
-        entry.item = MatchesQueryWords(entry.searchText, words) ? shown++ : -1;
+        const std::u16string& name = entry.program < 0 ? noName : ListedPrograms.programs[entry.program].name;
+        entry.item = MatchesQueryWords(entry.searchText, words, name) ? shown++ : -1;
         if (entry.item >= 0)
             UiListAddItem(entry.item, entry.label, entry.handle, entry.image);
     }

@@ -11,6 +11,8 @@ struct WindowEntry {
     std::u16string searchText;  // the label folded for search, made when first searched
     int image = 0;              // its icon's image in the list, once found; until then the last walk's, or 0
     int item = -1;              // its item in the list; -1 while the search query leaves it out
+    uint32_t thread = 0;        // the thread that owns it
+    int program = -1;           // its program among the listed ones (window_programs.h); -1 for none known
 };
 
 // The windows of the last walk that passed the filter, topmost first: typing narrows the list to some

@@ -84,11 +84,20 @@ bool WmMessageIcon(WindowHandle window, IconKind kind, uint32_t flags, int timeo
 // when there is none or it cannot be read.
 IconHandle WmClassIcon(WindowHandle window, bool small);
 WindowOwner WmWindowOwner(WindowHandle window);          // GetWindowThreadProcessId; zeros when it names no window
-// The full path of the process's program file (OpenProcess with PROCESS_QUERY_LIMITED_INFORMATION,
-// QueryFullProcessImageNameW) into path, NUL-terminated: its length in units, 0 when it cannot be read
-// or is longer than MAX_PATH.
+// A process held open, by which its id names it alone until it is closed; 0 for none.
+using ProcessHandle = uintptr_t;
+// OpenProcess with PROCESS_QUERY_LIMITED_INFORMATION; 0 when it cannot be opened (another user's, a
+// protected one).
+ProcessHandle WmOpenProcess(uint32_t process);
+void WmCloseProcess(ProcessHandle process);              // CloseHandle
+// The full path of the process's program file (QueryFullProcessImageNameW) into path, NUL-terminated: its
+// length in units, 0 when it cannot be read or is longer than MAX_PATH.
 constexpr int PathUnits = 260;
-int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits]);
+int WmProcessImagePath(ProcessHandle process, char16_t (&path)[PathUnits]);
+// The Windows folder (GetSystemWindowsDirectoryW) into folder, when the file system gives this process's
+// reads of its System32 folder the 32-bit SysWOW64 instead (a 32-bit process on 64-bit Windows): its
+// length in units, 0 where nothing is redirected.
+int WmRedirectedWindowsFolder(char16_t (&folder)[PathUnits]);
 // A file's last-write time (FILETIME's 100 ns units) and size, as the file system gives them
 // (GetFileAttributesExW); false when it cannot be read.
 struct FileStamp {

@@ -123,17 +123,30 @@ WindowOwner WmWindowOwner(WindowHandle window)
     return { process, thread };
 }
 
-int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits])
+ProcessHandle WmOpenProcess(uint32_t process)
+{
+    return reinterpret_cast<ProcessHandle>(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
+}
+
+void WmCloseProcess(ProcessHandle process) { CloseHandle(reinterpret_cast<HANDLE>(process)); }
+
+int WmProcessImagePath(ProcessHandle process, char16_t (&path)[PathUnits])
 {
     static_assert(PathUnits == MAX_PATH, "paths");
     DWORD length = PathUnits;
-    HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
-    if (!opened || !QueryFullProcessImageNameW(opened, 0, Wide(path), &length))
+    if (!QueryFullProcessImageNameW(reinterpret_cast<HANDLE>(process), 0, Wide(path), &length))
         length = 0;
-    if (opened)
-        CloseHandle(opened);
     path[length] = u'\0';
     return static_cast<int>(length);
+}
+
+int WmRedirectedWindowsFolder(char16_t (&folder)[PathUnits])
+{
+    BOOL redirected = FALSE;
+    UINT length = 0;
+    if (IsWow64Process(GetCurrentProcess(), &redirected) && redirected)
+        length = GetSystemWindowsDirectoryW(Wide(folder), PathUnits);
+    return length < PathUnits ? static_cast<int>(length) : 0;
 }
 
 bool WmFileStamp(const char16_t* path, FileStamp& stamp)

@@ -16,7 +16,7 @@ static struct {
     IconArrival arrived;
     bool waitsForPaint;                    // the newest walk is handed over once the list has been painted,
     bool painted;                          // at the timer's first turn after that
-    std::vector<WindowHandle> windows;     // its windows meanwhile
+    IconWalk windows;                      // its windows meanwhile
 } search;
 
 // Image 0: the system's shared icon, never released. The worker starts with the list.
@@ -58,12 +58,12 @@ void UiListSetImage(int index, int image)
     SendMessageW(List(), LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
-void UiQueueIconSearch(unsigned walk, std::vector<WindowHandle>& windows, IconFinder finder, IconArrival arrived)
+void UiQueueIconSearch(unsigned walk, IconWalk& windows, IconFinder finder, IconArrival arrived)
 {
     MarkNewestWalk(walk, finder);
     search.newestWalk = walk;
     search.arrived = arrived;
-    search.windows.swap(windows);
+    SwapIconWalks(search.windows, windows);
     search.waitsForPaint = true;
     search.painted = false;
     KillTimer(mainWindow, IconTimer);
