@@ -140,12 +140,14 @@ int WmProcessImagePath(ProcessHandle process, char16_t (&path)[PathUnits])
     return static_cast<int>(length);
 }
 
+// Asked once: a process runs under WOW64 or not for its whole life.
 int WmRedirectedWindowsFolder(char16_t (&folder)[PathUnits])
 {
-    BOOL redirected = FALSE;
-    UINT length = 0;
-    if (IsWow64Process(GetCurrentProcess(), &redirected) && redirected)
-        length = GetSystemWindowsDirectoryW(Wide(folder), PathUnits);
+    static int redirected = -1;
+    BOOL wow64 = FALSE;
+    if (redirected < 0)
+        redirected = IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+    UINT length = redirected ? GetSystemWindowsDirectoryW(Wide(folder), PathUnits) : 0;
     return length < PathUnits ? static_cast<int>(length) : 0;
 }
 
