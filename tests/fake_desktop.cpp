@@ -9,6 +9,8 @@
 #include "records/settings.h"
 #include "ui/main_window.h"
 #include "winlist/window_icons.h"
+#include "winlist/window_list.h"
+#include "winlist/window_programs.h"
 
 FakeDesktop Desktop;
 
@@ -20,7 +22,9 @@ void ResetDesktop()
     AppState = AppStateRecord();
     ResidentHotkey = HotkeyRecord();
     parameterEcho.clear();
-    ForgetIconImages();
+    IconImages = IconImagesRecord();
+    ListedPrograms = ListedProgramsRecord();
+    LastWalk = WalkRecord();
 }
 
 FakeWindow& AddWindow(const std::u16string& title, uint32_t style, uint32_t exStyle)
@@ -206,13 +210,15 @@ void WmPostClose(WindowHandle window)
 
 static const char* const IconKindNames[] = { "small", "big", "small2" };
 
-bool WmMessageIcon(WindowHandle window, IconKind kind, int timeoutMs, IconHandle& icon)
+bool WmMessageIcon(WindowHandle window, IconKind kind, uint32_t flags, int timeoutMs, IconHandle& icon)
 {
     Desktop.iconRequests.push_back("message " + std::to_string(window) + " " + IconKindNames[kind] + " " +
                                    std::to_string(timeoutMs));
+    Desktop.sendFlags.push_back(flags);
     const FakeWindow* w = Find(window);
-    bool answers = w && w->answerMs <= timeoutMs;
-    Desktop.iconWaitMs += answers ? w->answerMs : timeoutMs;
+    bool givenUp = w && w->hung && (flags & SendAbortIfHung);
+    bool answers = w && !w->hung && w->answerMs <= timeoutMs;
+    Desktop.iconWaitMs += givenUp ? 0 : answers ? w->answerMs : timeoutMs;
     icon = answers ? w->messageIcons[kind] : 0;
     return answers;
 }
@@ -226,16 +232,50 @@ IconHandle WmClassIcon(WindowHandle window, bool small)
 
 WindowOwner WmWindowOwner(WindowHandle window)
 {
+    Desktop.ownerReads++;
     const FakeWindow* w = Find(window);
     return w ? WindowOwner{ w->process, w->thread } : WindowOwner{ 0, 0 };
 }
 
-int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits])
+// ---- programs ----
+
+ProcessHandle WmOpenProcess(uint32_t process)
 {
-    Desktop.iconRequests.push_back("path " + std::to_string(process));
-    auto found = Desktop.processPaths.find(process);
-    std::u16string known = found == Desktop.processPaths.end() ? std::u16string() : found->second;
+    static ProcessHandle last = 0x5000;
+    Desktop.processRequests.push_back("open " + std::to_string(process));
+    const std::vector<uint32_t>& refused = Desktop.unopenable;
+    if (std::find(refused.begin(), refused.end(), process) != refused.end())
+        return 0;
+    Desktop.openProcesses[last += 4] = process;
+    return last;
+}
+
+void WmCloseProcess(ProcessHandle process)
+{
+    auto open = Desktop.openProcesses.find(process);
+    if (open == Desktop.openProcesses.end()) {
+        Desktop.strayProcessCloses++;
+        return;
+    }
+    Desktop.processRequests.push_back("close " + std::to_string(open->second));
+    Desktop.openProcesses.erase(open);
+}
+
+int WmProcessImagePath(ProcessHandle process, char16_t (&path)[PathUnits])
+{
+    auto open = Desktop.openProcesses.find(process);
+    uint32_t id = open == Desktop.openProcesses.end() ? 0 : open->second;
+    Desktop.processRequests.push_back("path " + std::to_string(id));
+    auto found = Desktop.processPaths.find(id);
+    std::u16string known = found == Desktop.processPaths.end() || !id ? std::u16string() : found->second;
     std::copy(known.c_str(), known.c_str() + known.size() + 1, path);
+    return static_cast<int>(known.size());
+}
+
+int WmRedirectedWindowsFolder(char16_t (&folder)[PathUnits])
+{
+    const std::u16string& known = Desktop.redirectedWindowsFolder;
+    std::copy(known.c_str(), known.c_str() + known.size() + 1, folder);
     return static_cast<int>(known.size());
 }
 
@@ -246,18 +286,31 @@ static IconHandle NewOwnIcon(IconHandle identity)
     return last;
 }
 
+bool WmFileStamp(const char16_t* file, FileStamp& stamp)
+{
+    auto found = Desktop.fileStamps.find(file);
+    stamp = found == Desktop.fileStamps.end() ? FileStamp{ 0, 0 } : found->second;
+    return true;
+}
+
 IconHandle WmFileIcon(const char16_t* file)
 {
     std::u16string path = file;
     Desktop.iconRequests.push_back("file " + ToAnsi(path));
     auto found = Desktop.fileIcons.find(path);
-    return found == Desktop.fileIcons.end() ? 0 : NewOwnIcon(found->second);
+    IconHandle icon = found == Desktop.fileIcons.end() ? 0 : NewOwnIcon(found->second);
+    if (Desktop.afterFileIconRead)
+        Desktop.afterFileIconRead(path);
+    return icon;
 }
 
 static IconHandle IdentityOf(IconHandle icon)
 {
     auto own = Desktop.ownIcons.find(icon);
-    return own == Desktop.ownIcons.end() ? icon : own->second;
+    if (own != Desktop.ownIcons.end())
+        return own->second;
+    auto foreign = Desktop.foreignIcons.find(icon);
+    return foreign == Desktop.foreignIcons.end() ? icon : foreign->second;
 }
 
 static void ReleaseIcon(IconHandle icon)
@@ -268,8 +321,9 @@ static void ReleaseIcon(IconHandle icon)
 
 void RunIconJob(const FakeIconJob& job)
 {
+    IconWalk search = job.search;
     for (size_t position = 0; position < job.windows.size(); position++) {
-        FoundIcon found = job.finder(job.windows[position], position == 0);
+        FoundIcon found = job.finder(search, position);
         job.arrived(job.walk, position, found.key, found.icon);
         if (found.ours)
             ReleaseIcon(found.icon);
@@ -492,9 +546,12 @@ void UiSetPageText(const std::u16string& text)
     Desktop.pageText = ToAnsi(text);
 }
 
-void UiQueueIconSearch(unsigned walk, std::vector<WindowHandle>& windows, IconFinder finder, IconArrival arrived)
+void UiQueueIconSearch(unsigned walk, IconWalk& windows, IconFinder finder, IconArrival arrived)
 {
-    Desktop.iconJobs.push_back({ walk, windows, finder, arrived, Desktop.items.size() });
+    std::vector<WindowHandle> handles;
+    for (const IconWindow& window : windows.windows)
+        handles.push_back(window.window);
+    Desktop.iconJobs.push_back({ walk, handles, windows, finder, arrived, Desktop.items.size() });
 }
 
 void UiCancelIconSearch() { Desktop.iconJobsStopped++; }
@@ -502,8 +559,16 @@ void UiCancelIconSearch() { Desktop.iconJobsStopped++; }
 int UiAddListImage(IconHandle icon)
 {
     Desktop.images.push_back(IdentityOf(icon));
+    Desktop.imageCopies++;
     return static_cast<int>(Desktop.images.size()) - 1;
 }
 
 void UiResetListImages() { Desktop.images = { 0 }; }
+
+bool UiReplaceListImage(int image, IconHandle icon)
+{
+    Desktop.images.at(image) = IdentityOf(icon);
+    Desktop.imageCopies++;
+    return true;
+}
 void UiListSetImage(int index, int image) { Desktop.items.at(index).image = image; }

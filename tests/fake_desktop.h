@@ -24,6 +24,7 @@ struct FakeWindow {
     uint32_t process = 0, thread = 0;             // AddWindow gives each window a program of its own
     IconHandle messageIcons[3] = {};              // what WM_GETICON answers, by IconKind
     int answerMs = 0;                             // how long it takes to answer WM_GETICON
+    bool hung = false;                            // its thread takes no messages, and the system knows it
     IconHandle classIcons[2] = {};                // its class's small icon, then its big one
 };
 
@@ -36,7 +37,8 @@ struct FakeItem {
 // What UiQueueIconSearch was handed: one walk's windows, for RunIconJob to find their icons as the worker does.
 struct FakeIconJob {
     unsigned walk;
-    std::vector<WindowHandle> windows;
+    std::vector<WindowHandle> windows;            // the search's windows' handles, topmost first
+    IconWalk search;
     IconFinder finder;
     IconArrival arrived;
     size_t itemsWhenAsked;                        // the list's items at the call
@@ -103,14 +105,27 @@ struct FakeDesktop {
     std::string pageText;                             // as another program reads it as ANSI
     std::vector<std::pair<EventKind, int>> events;    // what the loop delivers, in order
 
+    // programs
+    std::map<uint32_t, std::u16string> processPaths;  // each process's program file; a process not in it has none
+    std::vector<uint32_t> unopenable;                 // processes that cannot be opened (another user's)
+    std::map<ProcessHandle, uint32_t> openProcesses;  // the program's open process handles, and their processes
+    int strayProcessCloses = 0;                       // handles closed that were not open
+    std::vector<std::string> processRequests;         // "open P", "path P", "close P", in call order
+    std::u16string redirectedWindowsFolder;           // set for a 32-bit program on 64-bit Windows
+    int ownerReads = 0;                               // WmWindowOwner calls
+
     // icons
-    std::map<uint32_t, std::u16string> processPaths;  // each process's program file
     std::map<std::u16string, IconHandle> fileIcons;   // the icon each file holds (its identity: each read is a new copy)
+    std::map<std::u16string, FileStamp> fileStamps;   // each file's last-write time and size; {0, 0} for one not in it
+    std::function<void(const std::u16string&)> afterFileIconRead;   // runs once a file's icon is read, to replace the file
+    std::map<IconHandle, IconHandle> foreignIcons;    // the icon another program's handle names now; one not in it, itself
     std::vector<std::string> iconRequests;            // "message H KIND MS", "class H small|big", "path P", "file F", in call order
     int iconWaitMs = 0;                               // how long WM_GETICON kept the worker waiting, all told
+    std::vector<uint32_t> sendFlags;                  // each question's SendFlag bits, in call order
     std::map<IconHandle, IconHandle> ownIcons;        // icons of the program's own, alive: each one's identity
     std::vector<IconHandle> foreignReleases;          // icons of other programs released: never allowed
     std::vector<IconHandle> images = { 0 };           // the list's images, as the identities of the icons; 0 the default
+    int imageCopies = 0;                              // icons copied into the images, added or over one
     std::vector<FakeIconJob> iconJobs;
     int iconJobsStopped = 0;                          // UiCancelIconSearch calls
 };

@@ -63,10 +63,13 @@ void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
 class IconSourceTest : public WindowIconTest, public ::testing::WithParamInterface<SourceCase> {};
 
 const int Slow = IconAnswerTimeoutMs + 1;
+// However the timeout is set, a window that answers after this long is too slow: a list of windows that
+// each took it would wait on them for seconds.
+const int TooSlowMs = 100;
 const std::vector<std::string> Messages = { "small2", "small", "big" };
 const std::vector<std::string> MessagesAndClass = { "small2", "small", "big", "class small", "class big" };
-const std::vector<std::string> AllButFile = { "small2", "small", "big", "class small", "class big", "path" };
-const std::vector<std::string> All = { "small2", "small", "big", "class small", "class big", "path", "file" };
+// The program file's path is the walk's, read before the icons are asked for (test_window_programs.cpp).
+const std::vector<std::string> All = { "small2", "small", "big", "class small", "class big", "file" };
 
 const SourceCase SourceCases[] = {
     /* name                            small2 small  big    answer  class small/big  path   icon   shown     asked */
@@ -77,10 +80,11 @@ const SourceCase SourceCases[] = {
     { "ClassBigNext",                  0,     0,     0,     0,      0,     0xC1,     true,  true,  0xC1,     MessagesAndClass },
     { "ProgramFileNext",               0,     0,     0,     0,      0,     0,        true,  true,  FileIcon, All },
     { "DefaultWhenTheFileHasNone",     0,     0,     0,     0,      0,     0,        true,  false, 0,        All },
-    { "DefaultWhenNoPathCanBeRead",    0,     0,     0,     0,      0,     0,        false, true,  0,        AllButFile },
+    { "DefaultWhenNoPathCanBeRead",    0,     0,     0,     0,      0,     0,        false, true,  0,        MessagesAndClass },
     { "AnswerWithinTheTimeoutCounts",  0,     0xA0,  0,     IconAnswerTimeoutMs, 0xC0, 0, true, true, 0xA0,   { "small2", "small" } },
     { "TooSlowGetsTheClassIcon",       0xA2,  0xA0,  0xA1,  Slow,   0xC0,  0xC1,     true,  true,  0xC0,     { "small2", "class small" } },
-    { "TooSlowWithoutClassGetsTheFile", 0xA2, 0xA0,  0xA1,  100000, 0,     0,        true,  true,  FileIcon, { "small2", "class small", "class big", "path", "file" } },
+    { "AfterOneHundredMsIsTooSlow",    0xA2,  0xA0,  0xA1,  TooSlowMs, 0xC0, 0xC1,   true,  true,  0xC0,     { "small2", "class small" } },
+    { "TooSlowWithoutClassGetsTheFile", 0xA2, 0xA0,  0xA1,  100000, 0,     0,        true,  true,  FileIcon, { "small2", "class small", "class big", "file" } },
 };
 
 TEST_P(IconSourceTest, StopsAtTheFirstSourceThatGivesAnIcon)
@@ -100,8 +104,7 @@ TEST_P(IconSourceTest, StopsAtTheFirstSourceThatGivesAnIcon)
     std::string handle = std::to_string(window.handle), timeout = std::to_string(IconAnswerTimeoutMs);
     std::vector<std::string> asked;
     for (const std::string& what : c.asked)
-        asked.push_back(what == "path"                   ? "path " + std::to_string(window.process)
-                        : what == "file"                 ? "file C:\\Programs\\app.exe"
+        asked.push_back(what == "file"                   ? "file C:\\Programs\\app.exe"
                         : what.compare(0, 5, "class") == 0 ? "class " + handle + what.substr(5)
                                                          : "message " + handle + " " + what + " " + timeout);
 
@@ -130,9 +133,28 @@ TEST_F(WindowIconTest, AHungThreadKeepsTheWalkWaitingOneTimeoutAtMost)
         Desktop.iconWaitMs = 0;
         RefreshAndFindIcons();
         EXPECT_EQ(IconAnswerTimeoutMs, Desktop.iconWaitMs) << "walk " << walk;
+        EXPECT_LT(Desktop.iconWaitMs, TooSlowMs) << "walk " << walk;
         EXPECT_EQ(2u, Requests("message ")) << "walk " << walk << ": the first hung window and the one that answers";
         EXPECT_EQ((std::vector<IconHandle>{ 0xC0, 0xC0, 0xC0, 0xB2 }), ShownIcons()) << "walk " << walk;
     }
+}
+
+// Every question to another program's window may be given up once the system takes its thread as hung,
+// so that a program that hangs costs no wait at all, not even the timeout.
+TEST_F(WindowIconTest, EveryQuestionMayBeGivenUpWhenItsProgramHangs)
+{
+    FakeWindow& hung = AddWindow("Hung");
+    hung.hung = true;
+    hung.messageIcons[IconSmall2] = 0xA2;
+    hung.classIcons[0] = 0xC0;
+    AddWindow("Answers late").answerMs = 10;
+    AddWindow("Answers").messageIcons[IconBig] = 0xB1;
+    RefreshAndFindIcons();
+    ASSERT_EQ(7u, Desktop.sendFlags.size()) << "one question to the hung window, three to each of the others";
+    for (size_t i = 0; i < Desktop.sendFlags.size(); i++)
+        EXPECT_TRUE(Desktop.sendFlags[i] & SendAbortIfHung) << "question " << i << ": " << Desktop.iconRequests[i];
+    EXPECT_EQ(3 * 10, Desktop.iconWaitMs) << "the hung window was waited for";
+    EXPECT_EQ((std::vector<IconHandle>{ 0xC0, 0, 0xB1 }), ShownIcons());
 }
 
 // ---- when icons are asked for, and where they go ----
@@ -170,7 +192,9 @@ TEST_F(WindowIconTest, WindowsOfOneProgramShareOneImageAndItsFileIsReadOnceAWalk
     for (int walk = 1; walk <= 2; walk++) {
         RefreshAndFindIcons();
         EXPECT_EQ((std::vector<IconHandle>{ FileIcon, FileIcon, FileIcon, 0xF22E }), ShownIcons()) << "walk " << walk;
-        EXPECT_EQ(2u * walk, Requests("path ")) << "walk " << walk << ": each process's path read once a walk";
+        EXPECT_EQ(2, std::count_if(Desktop.processRequests.begin(), Desktop.processRequests.end(),
+                                   [](const std::string& request) { return request.compare(0, 5, "path ") == 0; }))
+            << "walk " << walk << ": each process's path read once while it has listed windows";
         EXPECT_EQ(2u * walk, Requests("file ")) << "walk " << walk << ": each file's icon read once a walk";
         EXPECT_EQ(3u, Desktop.images.size()) << "walk " << walk << ": the default and one image a program";
         EXPECT_EQ(Desktop.items[0].image, Desktop.items[2].image);
@@ -234,6 +258,90 @@ TEST_F(WindowIconTest, IconsFollowTheirWindowsThroughAQuery)
     EXPECT_EQ((std::vector<IconHandle>{ 0xC0, 0xC2 }), ShownIcons());
     HandleEvent(EventCharacter, '\b');
     EXPECT_EQ((std::vector<IconHandle>{ 0xC0, 0xC1, 0xC2 }), ShownIcons());
+}
+
+// ---- what an image stands for ----
+
+// A program ended, its file replaced by one with another icon, and started again: the image follows the
+// file, its path with its last-write time and size, so that a file left as it was keeps its one image.
+struct ReplacedFileCase {
+    const char* name;
+    FileStamp stamp;        // the file's after the second start; {100, 5000} before
+    IconHandle identity;    // the icon it then holds
+    IconHandle shown;
+    size_t images;          // the default's and the files'
+};
+void PrintTo(const ReplacedFileCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplacedFileTest : public WindowIconTest, public ::testing::WithParamInterface<ReplacedFileCase> {};
+
+const ReplacedFileCase ReplacedFileCases[] = {
+    /* name              stamp          identity  shown     images */
+    { "NewerFile",       { 200, 5000 }, 0xF22E,   0xF22E,   3 },
+    { "FileOfOtherSize", { 100, 6000 }, 0xF22E,   0xF22E,   3 },
+    { "FileLeftAsItWas", { 100, 5000 }, FileIcon, FileIcon, 2 },
+};
+
+TEST_P(ReplacedFileTest, TheImageFollowsTheFile)
+{
+    const ReplacedFileCase& c = GetParam();
+    AddWindow("App").process = 7;
+    Desktop.processPaths[7] = AppPath;
+    Desktop.fileIcons[AppPath] = FileIcon;
+    Desktop.fileStamps[AppPath] = { 100, 5000 };
+    RefreshAndFindIcons();
+    ASSERT_EQ(std::vector<IconHandle>{ FileIcon }, ShownIcons());
+    DestroyWindow(Desktop.windows[0].handle);
+    AddWindow("App started again").process = 9;
+    Desktop.processPaths = { { 9, AppPath } };
+    Desktop.fileIcons[AppPath] = c.identity;
+    Desktop.fileStamps[AppPath] = c.stamp;
+    RefreshAndFindIcons();
+    EXPECT_EQ(std::vector<IconHandle>{ c.shown }, ShownIcons());
+    EXPECT_EQ(c.images, Desktop.images.size());
+    ExpectNothingLeakedOrTaken();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReplacedFileTest, ::testing::ValuesIn(ReplacedFileCases),
+                         [](const ::testing::TestParamInfo<ReplacedFileCase>& info) { return std::string(info.param.name); });
+
+// Replaced while its icon was being read: the key that goes with the icon read is the old file's, so
+// that the next walk, which finds the new file's, shows its icon.
+TEST_F(WindowIconTest, AFileReplacedJustAfterItsIconWasReadShowsTheNewIconAtTheNextWalk)
+{
+    AddWindow("App").process = 7;
+    Desktop.processPaths[7] = AppPath;
+    Desktop.fileIcons[AppPath] = FileIcon;
+    Desktop.fileStamps[AppPath] = { 100, 5000 };
+    Desktop.afterFileIconRead = [](const std::u16string& path) {
+        Desktop.fileIcons[path] = 0xF22E;
+        Desktop.fileStamps[path] = { 200, 5000 };
+        Desktop.afterFileIconRead = nullptr;
+    };
+    RefreshAndFindIcons();
+    EXPECT_EQ(std::vector<IconHandle>{ FileIcon }, ShownIcons());
+    RefreshAndFindIcons();
+    EXPECT_EQ(std::vector<IconHandle>{ 0xF22E }, ShownIcons());
+    ExpectNothingLeakedOrTaken();
+}
+
+// Another program destroyed its icon and made another, which the window manager gave the same handle: the
+// rows show the icon the handle names now. Each walk copies a handle's icon once, in its image's place.
+TEST_F(WindowIconTest, AHandleReusedForAnotherIconShowsTheNewIcon)
+{
+    for (const char* title : { "First", "Second", "Third" })
+        AddWindow(title).classIcons[0] = 0xC0;
+    Desktop.foreignIcons[0xC0] = 0xA1;
+    RefreshAndFindIcons();
+    ASSERT_EQ((std::vector<IconHandle>{ 0xA1, 0xA1, 0xA1 }), ShownIcons());
+    Desktop.foreignIcons[0xC0] = 0xA2;
+    RefreshAndFindIcons();
+    EXPECT_EQ((std::vector<IconHandle>{ 0xA2, 0xA2, 0xA2 }), ShownIcons());
+    EXPECT_EQ(2u, Desktop.images.size()) << "the default and the handle's image";
+    EXPECT_EQ(2, Desktop.imageCopies) << "one copy a walk";
+    RefreshAndFindIcons();
+    EXPECT_EQ(3, Desktop.imageCopies) << "one copy a walk";
+    ExpectNothingLeakedOrTaken();
 }
 
 // A desktop whose icons change at every walk would add images without end.

@@ -3,22 +3,51 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "winlist/window_manager.h"
 
 // Names an icon, so that the windows that show one share one image of the list: a window's or a class's
 // icon by its handle (the window manager's, the same in every process), the first icon of a program's
-// file by a hash of the file's path; 0 for none, the default application icon.
-using IconKey = uint32_t;
+// file by a hash of the file's path, last-write time and size, with FileIconKey set; 0 for none, the
+// default application icon.
+using IconKey = uint64_t;
+constexpr IconKey FileIconKey = IconKey(1) << 63;
 
 struct FoundIcon {
     IconKey key;
     IconHandle icon;   // for the list's images; 0 when none, or when the walk handed this file's icon over before
     bool ours;         // read from a file: released once it is in the images
 };
-// Finds one window's icon, on the toolkit's worker thread; walkBegins for the first window of a walk.
-using IconFinder = FoundIcon (*)(WindowHandle window, bool walkBegins);
+// A listed window as the icon search needs it, read in the walk: its thread, whose other windows are not
+// asked again once one does not answer, and its program, the index of its file's path among the walk's,
+// or -1 where its process could not be read.
+struct IconWindow {
+    WindowHandle window;
+    uint32_t thread;
+    int program;
+};
+// A listed program: its file's path, and the key of its file's icon once the walk has read it.
+constexpr IconKey IconNotReadYet = 1;   // neither none (0) nor a file's (FileIconKey set)
+struct IconProgram {
+    std::u16string file;
+    IconKey key = IconNotReadYet;
+};
+// A walk's windows, topmost first, and their programs, each once; the worker finds its icons in its own
+// copy while the next walk goes on.
+struct IconWalk {
+    std::vector<IconWindow> windows;
+    std::vector<IconProgram> programs;
+};
+inline void SwapIconWalks(IconWalk& one, IconWalk& other)
+{
+    one.windows.swap(other.windows);
+    one.programs.swap(other.programs);
+}
+// Finds the icon of the walk's window at this position, on the toolkit's worker thread, the positions in
+// order from 0; it keeps what it learns of the walk's programs in them.
+using IconFinder = FoundIcon (*)(IconWalk& walk, size_t position);
 // Hands one found icon to the logic, on the main thread: the window at this position of the walk shows
 // it. The icon is the one found (0 for none); one read from a file is released after the call.
 using IconArrival = void (*)(unsigned walk, size_t position, IconKey key, IconHandle icon);
@@ -28,10 +57,13 @@ using IconArrival = void (*)(unsigned walk, size_t position, IconKey key, IconHa
 // left of an earlier one. The main window's property "BrindelleIconsShown" holds the walk once all its
 // icons have been handed over (the list paints them next), 0 until then, so that they can be waited for
 // from outside.
-void UiQueueIconSearch(unsigned walk, std::vector<WindowHandle>& windows, IconFinder finder, IconArrival arrived);
+void UiQueueIconSearch(unsigned walk, IconWalk& windows, IconFinder finder, IconArrival arrived);
 // What is left to find of the last walk's icons is dropped at once: a walk about to begin is not to
 // share the window manager with it.
 void UiCancelIconSearch();
 int UiAddListImage(IconHandle icon);     // the icon copied into the list's images, at their size: its index, or -1
+// The icon copied over that image, at its size; the rows that show it are painted again. False when it
+// could not be.
+bool UiReplaceListImage(int image, IconHandle icon);
 void UiResetListImages();                // the list's images back to image 0 alone, the default application icon
 void UiListSetImage(int index, int image);

@@ -10,14 +10,12 @@
 #include "ui/controls.h"
 #include "ui/list_icons.h"
 #include "winlist/window_icons.h"
+#include "winlist/window_programs.h"
 #include "winlist/window_search.h"
 
 static const char16_t PopDirectionalFormatting = 0x202C, PopDirectionalIsolate = 0x2069;
 
-// The windows of the last walk that passed the filter, topmost first: typing narrows the list to some
-// of them without walking the windows again.
-static std::vector<WindowEntry> walked;
-static unsigned walkNumber;   // the walk whose icons are being found: those of an older one are dropped
+WalkRecord LastWalk;
 
 static bool PassesStyleMasks(uint32_t style)
 {
@@ -140,14 +138,14 @@ static void LeaveOutWindowsNoLongerTopLevel(std::vector<WindowEntry>& entries)
 // it was: each search begins where the last one ended.
 static void KeepKnownImages(std::vector<WindowEntry>& entries)
 {
-    if (ResetIconImagesPast(entries.size()) || walked.empty())
+    if (ResetIconImagesPast(entries.size()) || LastWalk.windows.empty())
         return;
     size_t from = 0;
     for (WindowEntry& entry : entries)
-        for (size_t n = 0; n < walked.size(); n++) {
-            size_t at = (from + n) % walked.size();
-            if (walked[at].handle == entry.handle) {
-                entry.image = walked[at].image;
+        for (size_t n = 0; n < LastWalk.windows.size(); n++) {
+            size_t at = (from + n) % LastWalk.windows.size();
+            if (LastWalk.windows[at].handle == entry.handle) {
+                entry.image = LastWalk.windows[at].image;
                 from = at + 1;
                 break;
             }
@@ -156,10 +154,10 @@ static void KeepKnownImages(std::vector<WindowEntry>& entries)
 
 static void ShowArrivedIcon(unsigned walk, size_t position, IconKey key, IconHandle icon)
 {
-    if (walk != walkNumber || position >= walked.size())
+    if (walk != LastWalk.number || position >= LastWalk.windows.size())
         return;
-    WindowEntry& entry = walked[position];
-    int image = ImageOfIcon(key, icon);
+    WindowEntry& entry = LastWalk.windows[position];
+    int image = ImageOfIcon(walk, key, icon);
     if (image == entry.image)
         return;
     entry.image = image;
@@ -167,12 +165,17 @@ static void ShowArrivedIcon(unsigned walk, size_t position, IconKey key, IconHan
         UiListSetImage(entry.item, image);
 }
 
+// The worker reads the programs' files by the paths the walk read: one read of a process, not two.
 static void FindIconsOfWalk()
 {
-    std::vector<WindowHandle> windows(walked.size());
-    for (size_t i = 0; i < walked.size(); i++)
-        windows[i] = walked[i].handle;
-    UiQueueIconSearch(++walkNumber, windows, FindWindowIcon, ShowArrivedIcon);
+    const std::vector<WindowEntry>& entries = LastWalk.windows;
+    const std::vector<ListedProgram>& programs = ListedPrograms.programs;
+    IconWalk walk = { std::vector<IconWindow>(entries.size()), std::vector<IconProgram>(programs.size()) };
+    for (size_t i = 0; i < entries.size(); i++)
+        walk.windows[i] = { entries[i].handle, entries[i].thread, entries[i].program };
+    for (size_t i = 0; i < programs.size(); i++)
+        walk.programs[i].file = programs[i].file;
+    UiQueueIconSearch(++LastWalk.number, walk, FindWindowIcon, ShowArrivedIcon);
 }
 
 // The walk goes over one snapshot of the Z order, which holds each window once: a window destroyed
@@ -192,22 +195,26 @@ void RefreshWindowList()
             entries.push_back({ window, Label(title, style, texts), {} });
     }
     LeaveOutWindowsNoLongerTopLevel(entries);
+    ReadWindowPrograms(entries);
     KeepKnownImages(entries);
-    walked.swap(entries);
+    LastWalk.windows.swap(entries);
     ShowMatchingWindows();
     FindIconsOfWalk();
 }
 
-// Labels are folded only once a query needs them, so that a refresh without one costs nothing more.
+// Labels are folded only once a query needs them, so that a refresh without one costs nothing more; the
+// programs' names were folded as they were read.
 void ShowMatchingWindows()
 {
     std::vector<std::u16string> words = QueryWords(AppState.searchQuery);
+    const std::u16string noName;
     UiListBeginRebuild();
     int shown = 0;
-    for (WindowEntry& entry : walked) {
+    for (WindowEntry& entry : LastWalk.windows) {
         if (!words.empty() && entry.searchText.empty())
             entry.searchText = FoldForSearch(entry.label);
-        entry.item = MatchesQueryWords(entry.searchText, words) ? shown++ : -1;
+        const std::u16string& name = entry.program < 0 ? noName : ListedPrograms.programs[entry.program].name;
+        entry.item = MatchesQueryWords(entry.searchText, words, name) ? shown++ : -1;
         if (entry.item >= 0)
             UiListAddItem(entry.item, entry.label, entry.handle, entry.image);
     }

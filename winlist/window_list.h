@@ -1,6 +1,7 @@
 // The walk over the desktop's top-level windows that fills the list, and the handle each item carries.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "winlist/window_manager.h"
 
@@ -10,7 +11,17 @@ struct WindowEntry {
     std::u16string searchText;  // the label folded for search, made when first searched
     int image = 0;              // its icon's image in the list, once found; until then the last walk's, or 0
     int item = -1;              // its item in the list; -1 while the search query leaves it out
+    uint32_t thread = 0;        // the thread that owns it
+    int program = -1;           // its program among the listed ones (window_programs.h); -1 for none known
 };
+
+// The windows of the last walk that passed the filter, topmost first: typing narrows the list to some
+// of them without walking the windows again.
+struct WalkRecord {
+    std::vector<WindowEntry> windows;
+    unsigned number;   // the walk whose icons are being found: those of an older one are dropped
+};
+extern WalkRecord LastWalk;
 
 // Walks the windows and shows those that the search query finds, topmost first, item 0 selected; their
 // icons follow, found off the message loop.

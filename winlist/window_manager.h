@@ -74,18 +74,41 @@ struct WindowOwner {
     uint32_t process;
     uint32_t thread;
 };
-// SendMessageTimeoutW(WM_GETICON) with SMTO_ABORTIFHUNG: false when the window did not answer within
-// timeoutMs, or hangs. An icon handed over by another program stays its own: never released.
-bool WmMessageIcon(WindowHandle window, IconKind kind, int timeoutMs, IconHandle& icon);
+// How a question to a window waits for its answer: SendMessageTimeoutW's flags, with Win32's values.
+enum SendFlag : uint32_t {
+    SendNormal = 0x0,        // SMTO_NORMAL: up to the timeout, whatever the window's thread does
+    SendAbortIfHung = 0x2,   // SMTO_ABORTIFHUNG: not at all once the system takes the thread as hung
+};
+// SendMessageTimeoutW(WM_GETICON) with these flags: false when the window did not answer within
+// timeoutMs, or was given up. An icon handed over by another program stays its own: never released.
+bool WmMessageIcon(WindowHandle window, IconKind kind, uint32_t flags, int timeoutMs, IconHandle& icon);
 // GetClassLongPtrW(GCLP_HICONSM, or GCLP_HICON): the icon of the window's class, its program's own; 0
 // when there is none or it cannot be read.
 IconHandle WmClassIcon(WindowHandle window, bool small);
 WindowOwner WmWindowOwner(WindowHandle window);          // GetWindowThreadProcessId; zeros when it names no window
-// The full path of the process's program file (OpenProcess with PROCESS_QUERY_LIMITED_INFORMATION,
-// QueryFullProcessImageNameW) into path, NUL-terminated: its length in units, 0 when it cannot be read
-// or is longer than MAX_PATH.
+// A process held open, by which its id names it alone until it is closed; 0 for none.
+using ProcessHandle = uintptr_t;
+// OpenProcess with PROCESS_QUERY_LIMITED_INFORMATION; 0 when it cannot be opened (another user's, a
+// protected one).
+ProcessHandle WmOpenProcess(uint32_t process);
+void WmCloseProcess(ProcessHandle process);              // CloseHandle
+// The full path of the process's program file (QueryFullProcessImageNameW) into path, NUL-terminated: its
+// length in units, 0 when it cannot be read or is longer than MAX_PATH.
 constexpr int PathUnits = 260;
-int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits]);
-// The file's first icon at the screen's small-icon size (PrivateExtractIconsW, which reads the file's
-// resources without loading it as code), or 0. Ours: released once copied into the list's images.
+int WmProcessImagePath(ProcessHandle process, char16_t (&path)[PathUnits]);
+// The Windows folder (GetSystemWindowsDirectoryW) into folder, when the file system gives this process's
+// reads of its System32 folder the 32-bit SysWOW64 instead (a 32-bit process on 64-bit Windows): its
+// length in units, 0 where nothing is redirected.
+int WmRedirectedWindowsFolder(char16_t (&folder)[PathUnits]);
+// A file's last-write time (FILETIME's 100 ns units) and size, as the file system gives them
+// (GetFileAttributesExW); false when it cannot be read.
+struct FileStamp {
+    uint64_t lastWrite;
+    uint64_t size;
+};
+bool WmFileStamp(const char16_t* path, FileStamp& stamp);
+// The file's first icon group read as data (LoadLibraryExW with LOAD_LIBRARY_AS_IMAGE_RESOURCE and
+// LOAD_LIBRARY_AS_DATAFILE, never run), its image that fits the screen's small-icon size best, checked
+// (icon_resource.h), made an icon at that size (CreateIconFromResourceEx); 0 where the file has none or
+// any of it does not check. Ours: released once copied into the list's images.
 IconHandle WmFileIcon(const char16_t* path);

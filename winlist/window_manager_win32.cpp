@@ -3,6 +3,7 @@
 
 #include "winlist/window_manager.h"
 
+#include "winlist/icon_resource.h"
 #include "winlist/system_library.h"
 
 static_assert(LongStyle == GWL_STYLE && LongExStyle == GWL_EXSTYLE && LongParent == GWL_HWNDPARENT &&
@@ -102,10 +103,12 @@ bool WmIsCloaked(WindowHandle window)
 
 static_assert(IconSmall == ICON_SMALL && IconBig == ICON_BIG && IconSmall2 == ICON_SMALL2, "icon kinds");
 
-bool WmMessageIcon(WindowHandle window, IconKind kind, int timeoutMs, IconHandle& icon)
+static_assert(SendNormal == SMTO_NORMAL && SendAbortIfHung == SMTO_ABORTIFHUNG, "send flags");
+
+bool WmMessageIcon(WindowHandle window, IconKind kind, uint32_t flags, int timeoutMs, IconHandle& icon)
 {
     DWORD_PTR answer = 0;
-    bool answered = SendMessageTimeoutW(Hwnd(window), WM_GETICON, kind, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer) != 0;
+    bool answered = SendMessageTimeoutW(Hwnd(window), WM_GETICON, kind, 0, flags, timeoutMs, &answer) != 0;
     icon = answered ? answer : 0;
     return answered;
 }
@@ -122,24 +125,107 @@ WindowOwner WmWindowOwner(WindowHandle window)
     return { process, thread };
 }
 
-int WmProcessPath(uint32_t process, char16_t (&path)[PathUnits])
+ProcessHandle WmOpenProcess(uint32_t process)
+{
+    return reinterpret_cast<ProcessHandle>(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
+}
+
+void WmCloseProcess(ProcessHandle process) { CloseHandle(reinterpret_cast<HANDLE>(process)); }
+
+int WmProcessImagePath(ProcessHandle process, char16_t (&path)[PathUnits])
 {
     static_assert(PathUnits == MAX_PATH, "paths");
     DWORD length = PathUnits;
-    HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
-    if (!opened || !QueryFullProcessImageNameW(opened, 0, Wide(path), &length))
+    if (!QueryFullProcessImageNameW(reinterpret_cast<HANDLE>(process), 0, Wide(path), &length))
         length = 0;
-    if (opened)
-        CloseHandle(opened);
     path[length] = u'\0';
     return static_cast<int>(length);
 }
 
+// Asked once: a process runs under WOW64 or not for its whole life.
+int WmRedirectedWindowsFolder(char16_t (&folder)[PathUnits])
+{
+    static int redirected = -1;
+    BOOL wow64 = FALSE;
+    if (redirected < 0)
+        redirected = IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+    UINT length = redirected ? GetSystemWindowsDirectoryW(Wide(folder), PathUnits) : 0;
+    return length < PathUnits ? static_cast<int>(length) : 0;
+}
+
+bool WmFileStamp(const char16_t* path, FileStamp& stamp)
+{
+    WIN32_FILE_ATTRIBUTE_DATA file;
+    if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(path), GetFileExInfoStandard, &file))
+        return false;
+    stamp = { uint64_t(file.ftLastWriteTime.dwHighDateTime) << 32 | file.ftLastWriteTime.dwLowDateTime,
+              uint64_t(file.nFileSizeHigh) << 32 | file.nFileSizeLow };
+    return true;
+}
+
+// The loader takes a resource's place and size from the file: bytes that lie past what it mapped of the
+// file would fault the very reads that check them.
+static bool Mapped(const uint8_t* data, DWORD size)
+{
+    const uint8_t* end = data + size;
+    if (!data || end < data)
+        return false;
+    MEMORY_BASIC_INFORMATION region;
+    for (const uint8_t* at = data; at < end; at = static_cast<const uint8_t*>(region.BaseAddress) + region.RegionSize)
+        if (!VirtualQuery(at, &region, sizeof region) || region.State != MEM_COMMIT ||
+            (region.Protect & (PAGE_NOACCESS | PAGE_GUARD)))
+            return false;
+    return true;
+}
+
+struct ResourceBytes {
+    const uint8_t* data;
+    DWORD size;
+};
+
+static ResourceBytes ResourceOf(HMODULE file, const wchar_t* name, const wchar_t* type)
+{
+    HRSRC found = FindResourceW(file, name, type);
+    HGLOBAL loaded = found ? LoadResource(file, found) : nullptr;
+    ResourceBytes bytes = { loaded ? static_cast<const uint8_t*>(LockResource(loaded)) : nullptr,
+                            found ? SizeofResource(file, found) : 0 };
+    return Mapped(bytes.data, bytes.size) ? bytes : ResourceBytes{ nullptr, 0 };
+}
+
+static const wchar_t* const IconType = MAKEINTRESOURCEW(3), *const IconGroupType = MAKEINTRESOURCEW(14);   // RT_ICON, RT_GROUP_ICON
+
+struct FirstGroup {
+    SIZE wanted;
+    IconGroupChoice choice;
+};
+
+// The first group in the file's order, the one Explorer shows; a string name lives only during its call.
+static BOOL CALLBACK ChooseInFirstGroup(HMODULE file, LPCWSTR type, LPWSTR name, LONG_PTR first)
+{
+    FirstGroup& group = *reinterpret_cast<FirstGroup*>(first);
+    ResourceBytes bytes = ResourceOf(file, name, type);
+    group.choice = ChooseIconImage(bytes.data, bytes.size, group.wanted.cx, group.wanted.cy);
+    return FALSE;
+}
+
+// The file is read as data, never run: its resources are mapped, and an icon is made only from an image
+// whose every byte checks. The system's own readers of icon groups (PrivateExtractIconsW under Wine) trust
+// the directory's count and read past the resource.
 IconHandle WmFileIcon(const char16_t* path)
 {
+    HMODULE file = LoadLibraryExW(reinterpret_cast<const wchar_t*>(path), nullptr,
+                                  LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE);
+    if (!file)
+        return 0;
+    FirstGroup group = { { GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON) }, {} };
+    EnumResourceNamesW(file, IconGroupType, ChooseInFirstGroup, reinterpret_cast<LONG_PTR>(&group));
     HICON icon = nullptr;
-    UINT id = 0;
-    PrivateExtractIconsW(reinterpret_cast<const wchar_t*>(path), 0, GetSystemMetrics(SM_CXSMICON),
-                         GetSystemMetrics(SM_CYSMICON), &icon, &id, 1, 0);
+    if (group.choice.id) {
+        ResourceBytes image = ResourceOf(file, MAKEINTRESOURCEW(group.choice.id), IconType);
+        if (size_t length = CheckedIconImage(image.data, image.size, group.choice.bytes))
+            icon = CreateIconFromResourceEx(const_cast<BYTE*>(image.data), static_cast<DWORD>(length), TRUE, 0x00030000,
+                                            group.wanted.cx, group.wanted.cy, LR_DEFAULTCOLOR);
+    }
+    FreeLibrary(file);
     return reinterpret_cast<IconHandle>(icon);
 }

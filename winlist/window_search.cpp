@@ -87,7 +87,7 @@ static size_t CharacterCount(const std::u16string& query)
 
 static bool IsControl(char16_t unit) { return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F); }
 
-std::u16string FoldForSearch(const std::u16string& text)
+std::u16string FoldForSearch(std::u16string_view text)
 {
     std::u16string folded;
     folded.reserve(text.size());
@@ -121,10 +121,11 @@ std::vector<std::u16string> QueryWords(const std::u16string& query)
     return words;
 }
 
-bool MatchesQueryWords(const std::u16string& foldedLabel, const std::vector<std::u16string>& words)
+bool MatchesQueryWords(const std::u16string& foldedLabel, const std::vector<std::u16string>& words,
+                       const std::u16string& foldedProgram)
 {
     for (const std::u16string& word : words)
-        if (foldedLabel.find(word) == std::u16string::npos)
+        if (foldedLabel.find(word) == std::u16string::npos && foldedProgram.find(word) == std::u16string::npos)
             return false;
     return true;
 }

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // ---- the program's fixed names and numbers, as seen from outside ----
@@ -290,11 +292,29 @@ size_t CreatedOfClass(const CreateWatch& watch, const char* className);
 
 // ---- the listed windows' icons ----
 
-// A copy of the window host (tools/window_host.cpp) in the temp directory, whose first icon group holds
-// one opaque icon of one colour, 16 x 16: its windows' rows show that colour. Removed with the ExeCopy.
+// A program file's icon resources as they are written: its first icon group (RT_GROUP_ICON 1) and its
+// images (RT_ICON), by id, byte for byte, whatever they hold.
+struct IconFile {
+    std::vector<BYTE> group;
+    std::vector<std::pair<WORD, std::vector<BYTE>>> images;
+};
+std::vector<BYTE> SolidIconImage(int size, COLORREF colour);   // a bitmap of 24 bits a pixel, opaque
+// A PNG of opaque RGBA pixels, stored: it holds no more than 65,535 bytes of rows.
+std::vector<BYTE> SolidPngImage(int width, int height, COLORREF colour);
+std::vector<BYTE> IconGroupBytes(const std::vector<IconGroupEntry>& entries);   // the directory, its count the entries'
+IconGroupEntry IconEntry(WORD id, int size, const std::vector<BYTE>& image);   // size x size, 32 bits, its bytes
+// A copy of the window host (tools/window_host.cpp) in the temp directory with these icon resources.
+// Removed with the ExeCopy.
+testing::AssertionResult MakeIconProgram(ExeCopy& exe, const char* name, const IconFile& icon);
+// One whose first icon group holds one opaque icon of one colour, 16 x 16: its windows' rows show that
+// colour.
 testing::AssertionResult MakeIconProgram(ExeCopy& exe, const char* name, COLORREF colour);
 // Starts it with that many alike windows ("window_host many N"), and returns once they are all open.
 testing::AssertionResult OpenIconHost(Program& host, const ExeCopy& exe, int windows);
+std::vector<HWND> IconHostWindows(const Program& host);   // its windows, topmost first
+// The rows of these windows show these colours, and of those the default icon, read once the program is
+// on top and its list painted with the icons handed over; a selected row is drawn blended, so none may be.
+void ExpectRowColours(const Program& program, const std::map<HWND, COLORREF>& colours, const std::vector<HWND>& defaults);
 // The walk whose icons are all handed over to the list, as the main window's property
 // "BrindelleIconsShown" tells; 0 while the last walk's are still being found. The list paints them next.
 uintptr_t IconsShownWalk(const Program& program);

@@ -12,19 +12,9 @@
 
 // ---- programs with an icon of one colour ----
 
-#pragma pack(push, 2)
-struct IconGroup {   // RT_GROUP_ICON with one entry
-    WORD reserved, type, count;
-    BYTE width, height, colours, zero;
-    WORD planes, bits;
-    DWORD bytes;
-    WORD id;
-};
-#pragma pack(pop)
-
 // One image of 24 bits a pixel: the header (its height counts the mask too), the colours bottom-up, then
 // an AND mask of zeros, which makes every pixel opaque.
-static std::vector<BYTE> SolidIconImage(int size, COLORREF colour)
+std::vector<BYTE> SolidIconImage(int size, COLORREF colour)
 {
     int rowBytes = (size * 3 + 3) & ~3, maskRowBytes = (size + 31) / 32 * 4;
     BITMAPINFOHEADER header = { sizeof header, size, size * 2, 1, 24, BI_RGB,
@@ -39,7 +29,75 @@ static std::vector<BYTE> SolidIconImage(int size, COLORREF colour)
     return image;
 }
 
-testing::AssertionResult MakeIconProgram(ExeCopy& exe, const char* name, COLORREF colour)
+static void AppendBig32(std::vector<BYTE>& bytes, DWORD value)
+{
+    bytes.insert(bytes.end(), { BYTE(value >> 24), BYTE(value >> 16), BYTE(value >> 8), BYTE(value) });
+}
+
+static DWORD Crc32(const BYTE* at, size_t length)
+{
+    DWORD crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < length; i++) {
+        crc ^= at[i];
+        for (int bit = 0; bit < 8; bit++)
+            crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+static void AppendChunk(std::vector<BYTE>& png, const char* type, const std::vector<BYTE>& data)
+{
+    AppendBig32(png, static_cast<DWORD>(data.size()));
+    size_t from = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    AppendBig32(png, Crc32(png.data() + from, png.size() - from));
+}
+
+// Opaque RGBA rows, each after its filter byte (none), in one stored (uncompressed) deflate block.
+std::vector<BYTE> SolidPngImage(int width, int height, COLORREF colour)
+{
+    std::vector<BYTE> rows;
+    for (int y = 0; y < height; y++) {
+        rows.push_back(0);
+        for (int x = 0; x < width; x++)
+            rows.insert(rows.end(), { GetRValue(colour), GetGValue(colour), GetBValue(colour), 255 });
+    }
+    DWORD a = 1, b = 0;
+    for (BYTE byte : rows) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    WORD length = static_cast<WORD>(rows.size());
+    std::vector<BYTE> deflated = { 0x78, 0x01, 1, BYTE(length), BYTE(length >> 8), BYTE(~length), BYTE(~length >> 8) };
+    deflated.insert(deflated.end(), rows.begin(), rows.end());
+    AppendBig32(deflated, b << 16 | a);
+    std::vector<BYTE> header;
+    AppendBig32(header, width);
+    AppendBig32(header, height);
+    header.insert(header.end(), { 8, 6, 0, 0, 0 });   // 8 bits a channel, RGBA, deflate, no filter, no interlace
+    std::vector<BYTE> png = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    AppendChunk(png, "IHDR", header);
+    AppendChunk(png, "IDAT", deflated);
+    AppendChunk(png, "IEND", {});
+    return png;
+}
+
+std::vector<BYTE> IconGroupBytes(const std::vector<IconGroupEntry>& entries)
+{
+    WORD header[3] = { 0, 1, static_cast<WORD>(entries.size()) };
+    std::vector<BYTE> group(reinterpret_cast<BYTE*>(header), reinterpret_cast<BYTE*>(header) + sizeof header);
+    for (const IconGroupEntry& entry : entries)
+        group.insert(group.end(), reinterpret_cast<const BYTE*>(&entry), reinterpret_cast<const BYTE*>(&entry) + sizeof entry);
+    return group;
+}
+
+IconGroupEntry IconEntry(WORD id, int size, const std::vector<BYTE>& image)
+{
+    return { BYTE(size), BYTE(size), 0, 0, 1, 32, static_cast<DWORD>(image.size()), id };
+}
+
+testing::AssertionResult MakeIconProgram(ExeCopy& exe, const char* name, const IconFile& icon)
 {
     char temp[MAX_PATH] = "";
     GetTempPathA(MAX_PATH, temp);
@@ -48,16 +106,23 @@ testing::AssertionResult MakeIconProgram(ExeCopy& exe, const char* name, COLORRE
     if (!CopyFileA(host.c_str(), exe.path.c_str(), FALSE))
         return testing::AssertionFailure() << "cannot copy " << host << " to " << exe.path << " (error " << GetLastError()
                                            << ")";
-    const int size = 16;
-    std::vector<BYTE> image = SolidIconImage(size, colour);
-    IconGroup group = { 0, 1, 1, size, size, 0, 0, 1, 24, static_cast<DWORD>(image.size()), 1 };
     HANDLE update = BeginUpdateResourceA(exe.path.c_str(), FALSE);
-    bool written = update &&
-                   UpdateResourceA(update, RT_ICON, MAKEINTRESOURCEA(1), 0, image.data(), static_cast<DWORD>(image.size())) &&
-                   UpdateResourceA(update, RT_GROUP_ICON, MAKEINTRESOURCEA(1), 0, &group, sizeof group);
+    bool written = update && UpdateResourceA(update, RT_GROUP_ICON, MAKEINTRESOURCEA(1), 0,
+                                             const_cast<BYTE*>(icon.group.data()), static_cast<DWORD>(icon.group.size()));
+    for (const auto& image : icon.images)
+        written = written && UpdateResourceA(update, RT_ICON, MAKEINTRESOURCEA(image.first), 0,
+                                             const_cast<BYTE*>(image.second.data()), static_cast<DWORD>(image.second.size()));
     if (!update || !EndUpdateResourceA(update, !written) || !written)
         return testing::AssertionFailure() << "cannot give " << exe.path << " its icon (error " << GetLastError() << ")";
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult MakeIconProgram(ExeCopy& exe, const char* name, COLORREF colour)
+{
+    std::vector<BYTE> image = SolidIconImage(16, colour);
+    IconGroupEntry entry = IconEntry(1, 16, image);
+    entry.bitCount = 24;
+    return MakeIconProgram(exe, name, { IconGroupBytes({ entry }), { { 1, image } } });
 }
 
 testing::AssertionResult OpenIconHost(Program& host, const ExeCopy& exe, int windows)
@@ -111,6 +176,29 @@ testing::AssertionResult WaitForListPainted(const Program& program, DWORD timeou
 }
 
 // ---- the screen's side ----
+
+std::vector<HWND> IconHostWindows(const Program& host) { return TopLevelWindows(host.info.dwProcessId, "BrindelleE2eHost"); }
+
+void ExpectRowColours(const Program& program, const std::map<HWND, COLORREF>& colours, const std::vector<HWND>& defaults)
+{
+    HWND list = Control(program, ListId);
+    ASSERT_TRUE(MakeForeground(program.main));
+    ASSERT_TRUE(WaitForListPainted(program));
+    std::vector<ListItem> items = ListItems(list);
+    auto check = [&](HWND window, const COLORREF* colour) {
+        int index = IndexOf(items, window);
+        ASSERT_GE(index, 0) << "[" << WindowText(window) << "] is not listed among " << Labels(items);
+        ASSERT_FALSE(items[index].state & LVIS_SELECTED) << "item " << index << " is selected, and drawn blended";
+        ShownIcon icon;
+        ASSERT_TRUE(ReadItemIcon(list, index, icon));
+        EXPECT_TRUE(colour ? AllOfColour(icon, *colour) : IsDefaultIcon(list, icon))
+            << "item " << index << ", [" << items[index].text << "]";
+    };
+    for (const auto& window : colours)
+        check(window.first, &window.second);
+    for (HWND window : defaults)
+        check(window, nullptr);
+}
 
 testing::AssertionResult IconIsSmallIconSize(const Program& program, HWND window)
 {

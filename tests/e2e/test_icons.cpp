@@ -10,35 +10,7 @@
 #include <cstdio>
 #include <map>
 
-static const char HostClass[] = "BrindelleE2eHost";   // tools/window_host.cpp's windows
-
 static const COLORREF Red = RGB(220, 20, 20), Green = RGB(20, 170, 40), Blue = RGB(30, 40, 230);
-
-// The rows of these windows, read once the program is on top and its list painted with the icons handed
-// over; a selected row is drawn blended, so none is.
-static void ExpectRowColours(const Program& program, const std::map<HWND, COLORREF>& colours,
-                             const std::vector<HWND>& defaults)
-{
-    HWND list = Control(program, ListId);
-    ASSERT_TRUE(MakeForeground(program.main));
-    ASSERT_TRUE(WaitForListPainted(program));
-    std::vector<ListItem> items = ListItems(list);
-    auto check = [&](HWND window, const COLORREF* colour) {
-        int index = IndexOf(items, window);
-        ASSERT_GE(index, 0) << "[" << WindowText(window) << "] is not listed among " << Labels(items);
-        ASSERT_FALSE(items[index].state & LVIS_SELECTED) << "item " << index << " is selected, and drawn blended";
-        ShownIcon icon;
-        ASSERT_TRUE(ReadItemIcon(list, index, icon));
-        EXPECT_TRUE(colour ? AllOfColour(icon, *colour) : IsDefaultIcon(list, icon))
-            << "item " << index << ", [" << items[index].text << "]";
-    };
-    for (const auto& window : colours)
-        check(window.first, &window.second);
-    for (HWND window : defaults)
-        check(window, nullptr);
-}
-
-static std::vector<HWND> HostWindows(const Program& host) { return TopLevelWindows(host.info.dwProcessId, HostClass); }
 
 TEST(ListIcons, EachRowShowsItsProgramFilesIconOrTheDefaultOne)
 {
@@ -58,12 +30,12 @@ TEST(ListIcons, EachRowShowsItsProgramFilesIconOrTheDefaultOne)
     ASSERT_TRUE(LaunchReady(program));
     ASSERT_TRUE(WaitForIcons(program));
 
-    std::vector<HWND> reds = HostWindows(red);
+    std::vector<HWND> reds = IconHostWindows(red);
     ASSERT_EQ(reds.size(), 2u);
     std::map<HWND, COLORREF> colours = { { reds[0], Red }, { reds[1], Red } };
-    for (HWND window : HostWindows(green))
+    for (HWND window : IconHostWindows(green))
         colours[window] = Green;
-    for (HWND window : HostWindows(blue))
+    for (HWND window : IconHostWindows(blue))
         colours[window] = Blue;
     ASSERT_EQ(colours.size(), 4u);
     ExpectRowColours(program, colours, { plain.window });
@@ -126,7 +98,7 @@ TEST(ListIcons, RefreshesWhileIconsLoadEndWithTheLastWalksIcons)
     ASSERT_TRUE(WaitForIcons(program));
 
     std::vector<ListItem> items = ListItems(Control(program, ListId));
-    std::vector<HWND> reds = HostWindows(red);
+    std::vector<HWND> reds = IconHostWindows(red);
     ASSERT_EQ(reds.size(), static_cast<size_t>(perProgram));
     int redImage = items[IndexOf(items, reds[0])].image;
     EXPECT_NE(redImage, 0);
@@ -160,7 +132,7 @@ TEST(ListIcons, ProgramsComingAndGoingKeepTheImagesBounded)
         ASSERT_TRUE(MakeIconProgram(exe, ("brindelle_icons_" + std::to_string(step) + ".exe").c_str(), colours[step % 3]));
         Program host;
         ASSERT_TRUE(OpenIconHost(host, exe, 1));
-        HWND window = HostWindows(host).at(0);
+        HWND window = IconHostWindows(host).at(0);
         // Above the host's window, the fixture stays the first item, the selected one; it lies beside
         // the program's window, whose rows it would hide.
         SetWindowPos(selected.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

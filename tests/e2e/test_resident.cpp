@@ -840,3 +840,24 @@ TEST_F(Resident, MemoryStaysFlatOverAThousandShowAndHideCycles)
     std::printf("[ memory   ] private bytes %zu KB after 10 cycles, %zu KB after %d\n", afterTen / 1024,
                 afterThousand / 1024, cycles);
 }
+
+// ---- the icons of a resident program ----
+
+// A program ended, its file replaced by one with another icon, and started again: the next use shows the
+// new icon, as a fresh start would.
+TEST_F(Resident, AProgramStartedAgainFromAReplacedFileShowsItsNewIcon)
+{
+    ExeCopy exe;
+    for (COLORREF colour : { RGB(220, 20, 20), RGB(30, 40, 230) }) {
+        ASSERT_TRUE(MakeIconProgram(exe, "brindelle_icons_replaced.exe", colour));
+        Program host;
+        ASSERT_TRUE(OpenIconHost(host, exe, 1));
+        // The window in front stays the first item, the selected one, drawn blended.
+        SetWindowPos(front.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ASSERT_TRUE(CallUp());
+        ASSERT_TRUE(WaitForIcons(program));
+        ExpectRowColours(program, { { IconHostWindows(host).at(0), colour } }, {});
+        ASSERT_TRUE(EscapeHides(program));
+        EndProgram(host);
+    }
+}

@@ -20,7 +20,7 @@ static struct {
     HANDLE thread;
     unsigned walk;                         // the newest walk: the worker leaves any other at once
     unsigned handedWalk;                   // the walk handed over, and its windows until the worker takes them
-    std::vector<WindowHandle> handed;
+    IconWalk handed;
     IconFinder finder;
     bool stopping;
     std::vector<IconResult> results;       // the worker's, in order, taken by the main thread up to next
@@ -43,19 +43,19 @@ static DWORD WINAPI IconWorker(void*)
         WaitForSingleObject(shared.wake, INFINITE);
         EnterCriticalSection(&shared.lock);
         unsigned walk = shared.handedWalk;
-        std::vector<WindowHandle> windows;
-        windows.swap(shared.handed);
+        IconWalk windows;
+        SwapIconWalks(windows, shared.handed);
         IconFinder finder = shared.finder;
         bool stopping = shared.stopping;
         LeaveCriticalSection(&shared.lock);
         if (stopping)
             return 0;
         size_t position = 0;
-        for (bool newest = true; newest && position < windows.size(); position++) {
-            FoundIcon found = finder(windows[position], position == 0);
+        for (bool newest = true; newest && position < windows.windows.size(); position++) {
+            FoundIcon found = finder(windows, position);
             newest = LeaveResult({ walk, position, false, false, found.ours, found.key, found.icon });
         }
-        LeaveResult({ walk, position, true, position == windows.size(), false, 0, 0 });
+        LeaveResult({ walk, position, true, position == windows.windows.size(), false, 0, 0 });
     }
 }
 
@@ -87,11 +87,11 @@ void MarkNewestWalk(unsigned walk, IconFinder finder)
     LeaveCriticalSection(&shared.lock);
 }
 
-bool HandWalkToWorker(std::vector<WindowHandle>& windows)
+bool HandWalkToWorker(IconWalk& windows)
 {
     EnterCriticalSection(&shared.lock);
     shared.handedWalk = shared.walk;
-    shared.handed.swap(windows);
+    SwapIconWalks(shared.handed, windows);
     LeaveCriticalSection(&shared.lock);
     SetEvent(shared.wake);
     return shared.thread != nullptr;

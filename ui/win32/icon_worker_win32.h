@@ -20,5 +20,5 @@ void StartIconWorker();                                  // with the list, so th
 // The newest walk, whose windows come next: the worker leaves any other at once; walk 0 is none.
 void MarkNewestWalk(unsigned walk, IconFinder finder);
 // The newest walk's windows, for the worker to find their icons; false when there is no worker.
-bool HandWalkToWorker(std::vector<WindowHandle>& windows);
+bool HandWalkToWorker(IconWalk& windows);
 bool TakeIconResult(IconResult& result);                 // the next result left, in order; false for none

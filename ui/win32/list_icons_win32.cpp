@@ -15,7 +15,7 @@ static struct {
     IconArrival arrived;
     bool waitsForPaint;                    // the newest walk is handed over once the list has been painted,
     bool painted;                          // at the timer's first turn after that
-    std::vector<WindowHandle> windows;     // its windows meanwhile
+    IconWalk windows;                      // its windows meanwhile
 } search;
 
 // Image 0: the system's shared icon, never released. The worker starts with the list.
@@ -40,6 +40,14 @@ void ReleaseListIcons()
 int UiAddListImage(IconHandle icon) { return ImageList_ReplaceIcon(listImages, -1, reinterpret_cast<HICON>(icon)); }
 void UiResetListImages() { ImageList_SetImageCount(listImages, 1); }
 
+bool UiReplaceListImage(int image, IconHandle icon)
+{
+    if (ImageList_ReplaceIcon(listImages, image, reinterpret_cast<HICON>(icon)) != image)
+        return false;
+    InvalidateRect(List(), nullptr, FALSE);
+    return true;
+}
+
 void UiListSetImage(int index, int image)
 {
     LVITEMW item = {};
@@ -49,12 +57,12 @@ void UiListSetImage(int index, int image)
     SendMessageW(List(), LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
-void UiQueueIconSearch(unsigned walk, std::vector<WindowHandle>& windows, IconFinder finder, IconArrival arrived)
+void UiQueueIconSearch(unsigned walk, IconWalk& windows, IconFinder finder, IconArrival arrived)
 {
     MarkNewestWalk(walk, finder);
     search.newestWalk = walk;
     search.arrived = arrived;
-    search.windows.swap(windows);
+    SwapIconWalks(search.windows, windows);
     search.waitsForPaint = true;
     search.painted = false;
     KillTimer(mainWindow, IconTimer);
