@@ -1,10 +1,8 @@
-// Reads the resident key's parameter by its table of names, and writes the texts that name it.
+// Reads the resident mode's parameters, the key by its table of names, and writes the texts that name it.
 #include "app/hotkey.h"
 
 #include "records/settings.h"
 #include "ui/controls.h"
-
-static const char Label[] = "Hotkey=";
 
 // In the order a combination is named.
 static const struct {
@@ -108,13 +106,51 @@ bool ParseHotkey(const std::string& combination, uint32_t& modifiers, int& virtu
     return false;
 }
 
-void ReadHotkeyParameter(const std::string& parameter)
+static void ReadHotkey(const std::string& parameter, const std::string& combination)
 {
-    const size_t labelLength = sizeof Label - 1;
-    if (parameter.size() < labelLength || !SameName(parameter.c_str(), labelLength, Label))
-        return;
     ResidentHotkey.parameter = parameter;
-    ParseHotkey(parameter.substr(labelLength), ResidentHotkey.modifiers, ResidentHotkey.virtualKey);
+    ParseHotkey(combination, ResidentHotkey.modifiers, ResidentHotkey.virtualKey);
+}
+
+static const char OnRelease[] = "OnRelease";
+
+static void ReadSwitch(const std::string& parameter, const std::string& value)
+{
+    ResidentHotkey.switchParameter = parameter;
+    ResidentHotkey.switchOnRelease = SameName(value.c_str(), value.size(), OnRelease);
+}
+
+// Each extension by its label; the rest of the parameter is its value.
+static const struct {
+    const char* label;
+    void (*read)(const std::string& parameter, const std::string& value);
+} Extensions[] = {
+    /* label       read */
+    { "Hotkey=",   ReadHotkey },
+    { "Switch=",   ReadSwitch },
+};
+
+static size_t LabelLength(const char* label) { return std::char_traits<char>::length(label); }
+
+static bool BeginsWithLabel(const std::string& parameter, const char* label)
+{
+    size_t length = LabelLength(label);
+    return parameter.size() >= length && SameName(parameter.c_str(), length, label);
+}
+
+bool IsExtension(const std::string& parameter)
+{
+    for (const auto& row : Extensions)
+        if (BeginsWithLabel(parameter, row.label))
+            return true;
+    return false;
+}
+
+void ReadExtension(const std::string& parameter)
+{
+    for (const auto& row : Extensions)
+        if (BeginsWithLabel(parameter, row.label))
+            row.read(parameter, parameter.substr(LabelLength(row.label)));
 }
 
 std::string HotkeyName(uint32_t modifiers, int virtualKey)
@@ -134,9 +170,25 @@ static const char HotkeyForm[] =
     "Write it as Hotkey=Ctrl+Alt+W: any of Ctrl, Alt, Shift and Win, and one key, a letter, a digit, "
     "F1 to F24 or Space, joined by +. A letter, a digit or Space needs a modifier; an F key may stand alone.";
 
-std::string InvalidHotkeyText(const std::string& parameter)
+static std::string InvalidHotkeyText(const std::string& parameter)
 {
     return "The parameter \"" + parameter + "\" names no key combination.\n\n" + HotkeyForm;
+}
+
+static std::string InvalidSwitchText(const std::string& parameter)
+{
+    return "The parameter \"" + parameter + "\" names no way of switching.\n\nWrite it as Switch=" + OnRelease +
+           ", beside a Hotkey= whose combination has a modifier: hold the modifiers, tap the key to step "
+           "through the list, and let them go to switch to the window selected.";
+}
+
+std::string ExtensionErrorText()
+{
+    if (!ResidentHotkey.parameter.empty() && !ResidentMode())
+        return InvalidHotkeyText(ResidentHotkey.parameter);
+    if (!ResidentHotkey.switchParameter.empty() && !ResidentHotkey.switchOnRelease)
+        return InvalidSwitchText(ResidentHotkey.switchParameter);
+    return std::string();
 }
 
 std::string HotkeyInUseText(uint32_t modifiers, int virtualKey)

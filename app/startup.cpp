@@ -36,7 +36,7 @@ static void BringBackRunningInstance()
     UiPostCommand(running, CmdBroughtBack);
 }
 
-// The resident key's two failures end the program before anything is shown. The mutex is given up
+// The resident mode's failures end the program before anything is shown. The mutex is given up
 // before the box, so that a start with a corrected parameter is not taken for a second instance.
 static void EndWithHotkeyError(const std::string& text)
 {
@@ -45,11 +45,12 @@ static void EndWithHotkeyError(const std::string& text)
     ExitProgram();
 }
 
-static bool HotkeyParameterValid()
+static bool ExtensionsValid()
 {
-    if (ResidentHotkey.parameter.empty() || ResidentMode())
+    std::string error = ExtensionErrorText();
+    if (error.empty())
         return true;
-    EndWithHotkeyError(InvalidHotkeyText(ResidentHotkey.parameter));
+    EndWithHotkeyError(error);
     return false;
 }
 
@@ -76,7 +77,7 @@ void RunProgram()
     }
     LoadDefaultTexts();
     ReadCommandLine();
-    if (!HotkeyParameterValid() || !CreateMainWindow() || !ResidentHotkeyRegistered())
+    if (!ExtensionsValid() || !CreateMainWindow() || !ResidentHotkeyRegistered())
         return;
     if (!ResidentMode()) {
         RefreshWindowList();

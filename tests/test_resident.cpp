@@ -96,42 +96,93 @@ TEST(ParseHotkey, AnythingElseNamesNoCombination)
 
 class ResidentTest : public DesktopTest {};
 
-// Only the sixth parameter, and only when it begins with the label; the parameter record keeps its five
-// groups whatever follows them.
-TEST_F(ResidentTest, TheSixthParameterGivesTheKeyWhenItBeginsWithItsLabel)
+// ---- the extensions, wherever they stand ----
+
+const char Groups[] = "Titre=T\r\nBoutton=B\r\nStatus=S\r\nMenu=M\r\nWindowsStyle=0";
+const char NoGroups[] = "Titre=\r\nBoutton=\r\nStatus=\r\nMenu=\r\nWindowsStyle=";
+
+struct ExtensionCase {
+    const char* name;
+    const char* parameters;      // after the program's path
+    const char* title;           // null: the default
+    const char* hotkey;          // the Hotkey= parameter recorded
+    int key;
+    const char* switchParameter; // the Switch= parameter recorded
+    bool onRelease;              // it reads Switch=OnRelease
+    bool switches;               // and takes effect
+    std::string echo;
+};
+
+void PrintTo(const ExtensionCase& c, std::ostream* out) { *out << c.name; }
+
+const ExtensionCase ExtensionCases[] = {
+    /* name   parameters   title   hotkey recorded   key   switch recorded   on release  switches   echo */
+    { "AfterTheFiveGroups", "T B S M 0 Hotkey=Ctrl+Alt+W", "T", "Hotkey=Ctrl+Alt+W", 'W', "", false, false,
+      std::string(Groups) + "\r\nHotkey=Ctrl+Alt+W" },
+    { "AloneWithTheDefaultTexts", "Hotkey=Ctrl+Alt+W", nullptr, "Hotkey=Ctrl+Alt+W", 'W', "", false, false,
+      "Hotkey=Ctrl+Alt+W" },
+    { "AfterTheTitle", "\"Window list\" Hotkey=Ctrl+Alt+W", "Window list", "Hotkey=Ctrl+Alt+W", 'W', "", false, false,
+      "Titre=Window list\r\nBoutton=\r\nStatus=\r\nMenu=\r\nWindowsStyle=\r\nHotkey=Ctrl+Alt+W" },
+    { "BeforeAndAmongTheGroups", "Hotkey=F9 T B Switch=OnRelease S M 0", "T", "Hotkey=F9", 0x78, "Switch=OnRelease",
+      true, false, std::string(Groups) + "\r\nHotkey=F9\r\nSwitch=OnRelease" },
+    { "AfterASixthGroupThatIsIgnored", "T B S M 0 x Hotkey=Ctrl+Alt+W", "T", "Hotkey=Ctrl+Alt+W", 'W', "", false, false,
+      std::string(Groups) + "\r\nHotkey=Ctrl+Alt+W" },
+    { "AfterEmptyGroups", "\"\" \"\" \"\" \"\" \"\" Hotkey=Win+F12", nullptr, "Hotkey=Win+F12", 0x7B, "", false, false,
+      std::string(NoGroups) + "\r\nHotkey=Win+F12" },
+    { "LabelsInAnyCase", "hOTKEY=ctrl+alt+w sWITCH=onrelease", nullptr, "hOTKEY=ctrl+alt+w", 'W',
+      "sWITCH=onrelease", true, true, "hOTKEY=ctrl+alt+w\r\nsWITCH=onrelease" },
+    { "Quoted", "\"Hotkey=Ctrl+Space\"", nullptr, "Hotkey=Ctrl+Space", 0x20, "", false, false, "Hotkey=Ctrl+Space" },
+    { "TheLastHotkeyCounts", "Hotkey=Ctrl+Alt+W Hotkey=F1", nullptr, "Hotkey=F1", 0x70, "", false, false,
+      "Hotkey=Ctrl+Alt+W\r\nHotkey=F1" },
+    { "TheLastHotkeyCountsEvenWhenItNamesNothing", "Hotkey=F1 Hotkey=W", nullptr, "Hotkey=W", 0, "", false, false,
+      "Hotkey=F1\r\nHotkey=W" },
+    { "NothingAfterTheLabel", "Hotkey=", nullptr, "Hotkey=", 0, "", false, false, "Hotkey=" },
+    { "ALabelWithoutItsSignIsAGroup", "Hotkey", "Hotkey", "", 0, "", false, false,
+      "Titre=Hotkey\r\nBoutton=\r\nStatus=\r\nMenu=\r\nWindowsStyle=" },
+    { "ALongerLabelIsAGroup", "Hotkeys=Ctrl+Alt+W Switches=OnRelease", "Hotkeys=Ctrl+Alt+W", "", 0, "", false, false,
+      "Titre=Hotkeys=Ctrl+Alt+W\r\nBoutton=Switches=OnRelease\r\nStatus=\r\nMenu=\r\nWindowsStyle=" },
+    { "ASpaceBeforeTheLabelIsAGroup", "\" Hotkey=F1\"", " Hotkey=F1", "", 0, "", false, false,
+      "Titre= Hotkey=F1\r\nBoutton=\r\nStatus=\r\nMenu=\r\nWindowsStyle=" },
+    { "SwitchOnReleaseWithAModifier", "Hotkey=Ctrl+Alt+W Switch=OnRelease", nullptr, "Hotkey=Ctrl+Alt+W", 'W',
+      "Switch=OnRelease", true, true, "Hotkey=Ctrl+Alt+W\r\nSwitch=OnRelease" },
+    { "SwitchOnReleaseBeforeTheKey", "Switch=OnRelease Hotkey=Win+F12", nullptr, "Hotkey=Win+F12", 0x7B,
+      "Switch=OnRelease", true, true, "Switch=OnRelease\r\nHotkey=Win+F12" },
+    { "SwitchOnReleaseWithAKeyAlone", "Hotkey=F9 Switch=OnRelease", nullptr, "Hotkey=F9", 0x78, "Switch=OnRelease",
+      true, false, "Hotkey=F9\r\nSwitch=OnRelease" },
+    { "SwitchOnReleaseWithoutTheKey", "Switch=OnRelease", nullptr, "", 0, "Switch=OnRelease", true, false,
+      "Switch=OnRelease" },
+    { "SwitchOnReleaseWithABadKey", "Hotkey=W Switch=OnRelease", nullptr, "Hotkey=W", 0, "Switch=OnRelease", true, false,
+      "Hotkey=W\r\nSwitch=OnRelease" },
+    { "AnUnknownSwitch", "Hotkey=Ctrl+Alt+W Switch=OnPress", nullptr, "Hotkey=Ctrl+Alt+W", 'W', "Switch=OnPress",
+      false, false, "Hotkey=Ctrl+Alt+W\r\nSwitch=OnPress" },
+    { "TheLastSwitchCounts", "Switch=OnRelease Hotkey=Alt+K Switch=", nullptr, "Hotkey=Alt+K", 'K', "Switch=", false,
+      false, "Switch=OnRelease\r\nHotkey=Alt+K\r\nSwitch=" },
+    { "NoParameters", "", nullptr, "", 0, "", false, false, "" },
+};
+
+class ExtensionTest : public DesktopTest, public ::testing::WithParamInterface<ExtensionCase> {};
+
+// A parameter that begins with Hotkey= or Switch= is read as such wherever it stands and takes no group's
+// place; the record holds the groups given, then each extension on a line of its own.
+TEST_P(ExtensionTest, IsReadWhereverItStandsAndRecordedAfterTheGroups)
 {
-    const std::string groups = "brindelle.exe T B S M 0 ";
-    const struct {
-        const char* sixthAndAfter;
-        const char* parameter;
-        int key;
-    } cases[] = {
-        /* sixth parameter and after        recorded parameter      key */
-        { "Hotkey=Ctrl+Alt+W",              "Hotkey=Ctrl+Alt+W",    'W' },
-        { "hOTKEY=ctrl+alt+w",              "hOTKEY=ctrl+alt+w",    'W' },
-        { "\"Hotkey=Ctrl+Space\"",          "Hotkey=Ctrl+Space",    0x20 },
-        { "Hotkey=Ctrl+Alt+W Hotkey=F1",    "Hotkey=Ctrl+Alt+W",    'W' },
-        { "Hotkey=",                        "Hotkey=",              0 },
-        { "Hotkey=W",                       "Hotkey=W",             0 },
-        { "Hotkey",                         "",                     0 },
-        { "Hotkeys=Ctrl+Alt+W",             "",                     0 },
-        { "Key=Ctrl+Alt+W",                 "",                     0 },
-        { " Hotkey=F1x",                    "Hotkey=F1x",           0 },
-        { "x Hotkey=Ctrl+Alt+W",            "",                     0 },
-        { "",                               "",                     0 },
-    };
-    for (const auto& c : cases) {
-        ResetDesktop();
-        Desktop.commandLine = groups + c.sixthAndAfter;
-        LoadDefaultTexts();
-        SetDefaultFilter();
-        ReadCommandLine();
-        EXPECT_EQ(c.parameter, ResidentHotkey.parameter) << c.sixthAndAfter;
-        EXPECT_EQ(c.key, ResidentHotkey.virtualKey) << c.sixthAndAfter;
-        EXPECT_EQ(c.key != 0, ResidentMode()) << c.sixthAndAfter;
-        EXPECT_EQ("Titre=T\r\nBoutton=B\r\nStatus=S\r\nMenu=M\r\nWindowsStyle=0", parameterEcho) << c.sixthAndAfter;
-    }
+    const ExtensionCase& c = GetParam();
+    Desktop.commandLine = std::string("brindelle.exe ") + c.parameters;
+    LoadDefaultTexts();
+    SetDefaultFilter();
+    ReadCommandLine();
+    EXPECT_EQ(c.title ? c.title : ExpectedTexts[TitleText], UiTexts.windowTitle);
+    EXPECT_EQ(c.hotkey, ResidentHotkey.parameter);
+    EXPECT_EQ(c.key, ResidentHotkey.virtualKey);
+    EXPECT_EQ(c.key != 0, ResidentMode());
+    EXPECT_EQ(c.switchParameter, ResidentHotkey.switchParameter);
+    EXPECT_EQ(c.onRelease, ResidentHotkey.switchOnRelease);
+    EXPECT_EQ(c.switches, SwitchesOnRelease());
+    EXPECT_EQ(c.echo, parameterEcho);
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, ExtensionTest, ::testing::ValuesIn(ExtensionCases),
+                         [](const ::testing::TestParamInfo<ExtensionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ResidentTest, AResidentStartRegistersTheKeyAndWaitsHiddenWithoutWalking)
 {
@@ -151,7 +202,7 @@ TEST_F(ResidentTest, AResidentStartRegistersTheKeyAndWaitsHiddenWithoutWalking)
     EXPECT_EQ(1, Desktop.exits);
 }
 
-// Both end before anything is shown, the mutex given up before the box.
+// Each ends before anything is shown, the mutex given up before the box.
 TEST_F(ResidentTest, AKeyThatNamesNoCombinationOrIsHeldElsewhereEndsWithItsErrorBox)
 {
     const struct {
@@ -166,6 +217,12 @@ TEST_F(ResidentTest, AKeyThatNamesNoCombinationOrIsHeldElsewhereEndsWithItsError
           { "open", "create", "close 8", "error box" }, false },
         { "held elsewhere", "Hotkey=alt+ctrl+w", true, HotkeyInUseBoxText("Ctrl+Alt+W"),
           { "open", "create", "register hotkey", "close 8", "error box" }, true },
+        { "unknown switch", "Hotkey=Ctrl+Alt+W switch=OnPress", false, InvalidSwitchBoxText("switch=OnPress"),
+          { "open", "create", "close 8", "error box" }, false },
+        { "unknown switch, no key", "Switch=Later", false, InvalidSwitchBoxText("Switch=Later"),
+          { "open", "create", "close 8", "error box" }, false },
+        { "the key's box before the switch's", "Switch=Later Hotkey=Ctrl", false, InvalidHotkeyBoxText("Hotkey=Ctrl"),
+          { "open", "create", "close 8", "error box" }, false },
     };
     for (const auto& c : cases) {
         ResetDesktop();

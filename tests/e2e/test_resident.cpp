@@ -147,24 +147,29 @@ INSTANTIATE_TEST_SUITE_P(Forms, HotkeyForms, testing::ValuesIn(FormRows), RowNam
 
 struct InvalidHotkey {
     const char* name;
-    const char* parameter;
+    const char* parameters;   // after five empty groups
+    std::string box;
 };
 
 static void PrintTo(const InvalidHotkey& row, std::ostream* out) { *out << row.name; }
 
 static const InvalidHotkey InvalidRows[] = {
-    /* name                 sixth parameter */
-    { "NothingAfterTheSign", "Hotkey=" },
-    { "NoKey",              "Hotkey=Ctrl+Alt" },
-    { "TwoKeys",            "Hotkey=Ctrl+Alt+Q+W" },
-    { "LetterAlone",        "hotkey=W" },
-    { "DigitAlone",         "Hotkey=7" },
-    { "SpaceAlone",         "HOTKEY=Space" },
-    { "UnknownKey",         "Hotkey=Ctrl+Alt+Enter" },
-    { "BeyondF24",          "Hotkey=F25" },
-    { "UnknownModifier",    "Hotkey=Control+W" },
-    { "EmptyPart",          "Hotkey=Ctrl++W" },
-    { "ModifierTwice",      "Hotkey=Ctrl+Ctrl+W" },
+    /* name                 parameters                           box */
+    { "NothingAfterTheSign", "Hotkey=",                          InvalidHotkeyBoxText("Hotkey=") },
+    { "NoKey",              "Hotkey=Ctrl+Alt",                   InvalidHotkeyBoxText("Hotkey=Ctrl+Alt") },
+    { "TwoKeys",            "Hotkey=Ctrl+Alt+Q+W",               InvalidHotkeyBoxText("Hotkey=Ctrl+Alt+Q+W") },
+    { "LetterAlone",        "hotkey=W",                          InvalidHotkeyBoxText("hotkey=W") },
+    { "DigitAlone",         "Hotkey=7",                          InvalidHotkeyBoxText("Hotkey=7") },
+    { "SpaceAlone",         "HOTKEY=Space",                      InvalidHotkeyBoxText("HOTKEY=Space") },
+    { "UnknownKey",         "Hotkey=Ctrl+Alt+Enter",             InvalidHotkeyBoxText("Hotkey=Ctrl+Alt+Enter") },
+    { "BeyondF24",          "Hotkey=F25",                        InvalidHotkeyBoxText("Hotkey=F25") },
+    { "UnknownModifier",    "Hotkey=Control+W",                  InvalidHotkeyBoxText("Hotkey=Control+W") },
+    { "EmptyPart",          "Hotkey=Ctrl++W",                    InvalidHotkeyBoxText("Hotkey=Ctrl++W") },
+    { "ModifierTwice",      "Hotkey=Ctrl+Ctrl+W",                InvalidHotkeyBoxText("Hotkey=Ctrl+Ctrl+W") },
+    // Of two, the last counts.
+    { "TheLastOfTwo",       "Hotkey=Ctrl+Alt+W Hotkey=W",        InvalidHotkeyBoxText("Hotkey=W") },
+    { "UnknownSwitch",      "Hotkey=Ctrl+Alt+W Switch=OnPress",  InvalidSwitchBoxText("Switch=OnPress") },
+    { "UnknownSwitchAlone", "switch=",                           InvalidSwitchBoxText("switch=") },
 };
 
 class HotkeyErrors : public testing::TestWithParam<InvalidHotkey> {};
@@ -176,7 +181,7 @@ TEST_P(HotkeyErrors, TheErrorBoxQuotesTheParameterAndTheProgramEndsWithoutAWindo
     const InvalidHotkey& row = GetParam();
     Program program;
     LaunchOptions options;
-    options.parameters = std::string("\"\" \"\" \"\" \"\" \"\" ") + row.parameter;
+    options.parameters = std::string("\"\" \"\" \"\" \"\" \"\" ") + row.parameters;
     options.suspended = true;
     ASSERT_TRUE(Launch(program, options));
     CreateWatch watch;
@@ -184,8 +189,8 @@ TEST_P(HotkeyErrors, TheErrorBoxQuotesTheParameterAndTheProgramEndsWithoutAWindo
     ResumeThread(program.info.hThread);
     HWND box = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (box = ErrorBox(program)) != nullptr || !IsRunning(program); }) && box)
-        << "no box titled \"Error\" for " << row.parameter;
-    EXPECT_EQ(BoxText(box), InvalidHotkeyBoxText(row.parameter));
+        << "no box titled \"Error\" for " << row.parameters;
+    EXPECT_EQ(BoxText(box), row.box);
     EXPECT_FALSE(MutexExists()) << "the mutex is held while the box is shown";
     ASSERT_TRUE(PressKey(box, VK_RETURN));
     EXPECT_TRUE(EndedCleanly(program));
@@ -202,6 +207,47 @@ TEST(ResidentStart, ASixthParameterWithoutTheLabelIsIgnored)
     ASSERT_TRUE(PressEscape(program));
     EXPECT_TRUE(EndedCleanly(program));
 }
+
+// The key's parameter wherever it stands, taking no group's place: the texts are the groups' alone.
+struct NaturalForm {
+    const char* name;
+    const char* parameters;
+    WORD key;
+    int modifiers;
+    const char* title;   // null: the default
+    const char* record;
+};
+
+static void PrintTo(const NaturalForm& row, std::ostream* out) { *out << row.name; }
+
+static const NaturalForm NaturalForms[] = {
+    { "Alone", "Hotkey=Ctrl+Alt+W", 'W', Ctrl | Alt, nullptr, "Hotkey=Ctrl+Alt+W" },
+    { "AfterTheTitle", "\"Window list\" Hotkey=Ctrl+Alt+W", 'W', Ctrl | Alt, "Window list",
+      "Titre=Window list\r\nBoutton=\r\nStatus=\r\nMenu=\r\nWindowsStyle=\r\nHotkey=Ctrl+Alt+W" },
+    // Of two, the last counts; the release needs a modifier, so with an F key alone nothing changes.
+    { "BeforeTheTitleTheLastOfTwo", "Hotkey=W \"Window list\" hotkey=F9 Switch=OnRelease", VK_F9, NoModifier,
+      "Window list",
+      "Titre=Window list\r\nBoutton=\r\nStatus=\r\nMenu=\r\nWindowsStyle=\r\nHotkey=W\r\nhotkey=F9\r\nSwitch=OnRelease" },
+};
+
+class ResidentNaturalForm : public testing::TestWithParam<NaturalForm> {};
+
+TEST_P(ResidentNaturalForm, IsResidentWithTheGroupsTextsAndRecordsTheExtensions)
+{
+    const NaturalForm& row = GetParam();
+    Fixture front;
+    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+    Program program;
+    ASSERT_TRUE(Launch(program, row.parameters));
+    ASSERT_TRUE(WaitUntilResident(program));
+    ASSERT_TRUE(CallUp(program, front, row.key, row.modifiers));
+    EXPECT_EQ(WindowText(program.main), row.title ? row.title : ExpectedTexts[TitleText]);
+    std::string record;
+    ASSERT_TRUE(ReadParameterRecord(program, record));
+    EXPECT_EQ(record, row.record);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ResidentNaturalForm, testing::ValuesIn(NaturalForms), RowName());
 
 // The user README's English example, with the parameter after the five groups.
 TEST(ResidentStart, TheEnglishExampleOfTheUserReadmeWaitsForItsKey)
