@@ -3,6 +3,7 @@
 
 #include "records/settings.h"
 #include "ui/controls.h"
+#include "winlist/window_search.h"
 
 // In the order a combination is named.
 static const struct {
@@ -166,33 +167,47 @@ std::string HotkeyName(uint32_t modifiers, int virtualKey)
 }
 
 // The program's fixed texts are English, as its other error box is.
-static const char HotkeyForm[] =
-    "Write it as Hotkey=Ctrl+Alt+W: any of Ctrl, Alt, Shift and Win, and one key, a letter, a digit, "
-    "F1 to F24 or Space, joined by +. A letter, a digit or Space needs a modifier; an F key may stand alone.";
+static const char16_t HotkeyForm[] =
+    u"Write it as Hotkey=Ctrl+Alt+W: any of Ctrl, Alt, Shift and Win, and one key, a letter, a digit, "
+    u"F1 to F24 or Space, joined by +. A letter, a digit or Space needs a modifier; an F key may stand alone.";
 
-static std::string InvalidHotkeyText(const std::string& parameter)
+// A parameter is quoted up to a line's worth of characters, so that a box that quotes it fits the screen,
+// and cut between characters: its ANSI bytes are read as characters first, never cut within a pair.
+const size_t QuotedUnits = 40;
+
+static std::u16string Quoted(const std::string& parameter)
 {
-    return "The parameter \"" + parameter + "\" names no key combination.\n\n" + HotkeyForm;
+    std::u16string text = WmFromAnsi(parameter);
+    if (text.size() <= QuotedUnits)
+        return u"\"" + text + u"\"";
+    size_t cut = QuotedUnits - IsHighSurrogate(text[QuotedUnits - 1]);
+    return u"\"" + text.substr(0, cut) + u"\u2026\"";
 }
 
-static std::string InvalidSwitchText(const std::string& parameter)
+static std::u16string InvalidHotkeyText(const std::string& parameter)
 {
-    return "The parameter \"" + parameter + "\" names no way of switching.\n\nWrite it as Switch=" + OnRelease +
-           ", beside a Hotkey= whose combination has a modifier: hold the modifiers, tap the key to step "
-           "through the list, and let them go to switch to the window selected.";
+    return u"The parameter " + Quoted(parameter) + u" names no key combination.\n\n" + HotkeyForm;
 }
 
-std::string ExtensionErrorText()
+static std::u16string InvalidSwitchText(const std::string& parameter)
+{
+    return u"The parameter " + Quoted(parameter) + u" names no way of switching.\n\nWrite it as Switch=" +
+           WmFromAnsi(OnRelease) +
+           u", beside a Hotkey= whose combination has a modifier: hold the modifiers, tap the key to step "
+           u"through the list, and let them go to switch to the window selected.";
+}
+
+std::u16string ExtensionErrorText()
 {
     if (!ResidentHotkey.parameter.empty() && !ResidentMode())
         return InvalidHotkeyText(ResidentHotkey.parameter);
     if (!ResidentHotkey.switchParameter.empty() && !ResidentHotkey.switchOnRelease)
         return InvalidSwitchText(ResidentHotkey.switchParameter);
-    return std::string();
+    return std::u16string();
 }
 
-std::string HotkeyInUseText(uint32_t modifiers, int virtualKey)
+std::u16string HotkeyInUseText(uint32_t modifiers, int virtualKey)
 {
-    return "Another program uses the key combination " + HotkeyName(modifiers, virtualKey) +
-           ", so Brindelle cannot be called up with it.\n\nChoose another one, in the form Hotkey=Ctrl+Alt+W.";
+    return u"Another program uses the key combination " + WmFromAnsi(HotkeyName(modifiers, virtualKey)) +
+           u", so Brindelle cannot be called up with it.\n\nChoose another one, in the form Hotkey=Ctrl+Alt+W.";
 }

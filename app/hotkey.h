@@ -12,5 +12,5 @@ void ReadExtension(const std::string& parameter);
 bool ParseHotkey(const std::string& combination, uint32_t& modifiers, int& virtualKey);
 std::string HotkeyName(uint32_t modifiers, int virtualKey);   // "Ctrl+Alt+W": the modifiers in a fixed order
 // The text of the box that ends a start whose extensions cannot be used as given, or empty when they can.
-std::string ExtensionErrorText();
-std::string HotkeyInUseText(uint32_t modifiers, int virtualKey);
+std::u16string ExtensionErrorText();
+std::u16string HotkeyInUseText(uint32_t modifiers, int virtualKey);

@@ -38,16 +38,16 @@ static void BringBackRunningInstance()
 
 // The resident mode's failures end the program before anything is shown. The mutex is given up
 // before the box, so that a start with a corrected parameter is not taken for a second instance.
-static void EndWithHotkeyError(const std::string& text)
+static void EndWithHotkeyError(const std::u16string& text)
 {
     ProcCloseHandle(AppState.instanceMutex);
-    UiShowErrorBox("Error", text.c_str());
+    UiShowErrorBox("Error", text);
     ExitProgram();
 }
 
 static bool ExtensionsValid()
 {
-    std::string error = ExtensionErrorText();
+    std::u16string error = ExtensionErrorText();
     if (error.empty())
         return true;
     EndWithHotkeyError(error);

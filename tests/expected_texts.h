@@ -46,18 +46,19 @@ inline std::string MaximizedLabel(const std::string& title)
 }
 
 // The resident mode's error boxes, titled "Error" as the program's other box: a parameter that begins
-// with Hotkey= but names no combination, quoted whole, and a combination that another program holds,
+// with Hotkey= but names no combination, quoted (whole up to 40 characters, else its first 40 and an
+// ellipsis), and a combination that another program holds,
 // named with its modifiers in the order Ctrl, Alt, Shift, Win.
-inline std::string InvalidHotkeyBoxText(const std::string& parameter)
+inline std::string InvalidHotkeyBoxText(const std::string& quoted)
 {
-    return "The parameter \"" + parameter + "\" names no key combination.\n\n"
+    return "The parameter \"" + quoted + "\" names no key combination.\n\n"
            "Write it as Hotkey=Ctrl+Alt+W: any of Ctrl, Alt, Shift and Win, and one key, a letter, a digit, "
            "F1 to F24 or Space, joined by +. A letter, a digit or Space needs a modifier; an F key may stand alone.";
 }
-// A Switch= parameter that reads anything but OnRelease, quoted whole.
-inline std::string InvalidSwitchBoxText(const std::string& parameter)
+// A Switch= parameter that reads anything but OnRelease, quoted as the key's.
+inline std::string InvalidSwitchBoxText(const std::string& quoted)
 {
-    return "The parameter \"" + parameter + "\" names no way of switching.\n\n"
+    return "The parameter \"" + quoted + "\" names no way of switching.\n\n"
            "Write it as Switch=OnRelease, beside a Hotkey= whose combination has a modifier: hold the modifiers, "
            "tap the key to step through the list, and let them go to switch to the window selected.";
 }

@@ -386,11 +386,12 @@ int UiTrackPopupMenu()
 }
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts) { Desktop.shortcuts = shortcuts; }
 
-void UiShowErrorBox(const char* title, const char* text)
+void UiShowErrorBox(const char* title, const std::u16string& text)
 {
     Desktop.handleLog.push_back("error box");
     Desktop.errorTitle = title;
-    Desktop.errorText = text;
+    Desktop.errorText = ToAnsi(text);
+    Desktop.errorTextUtf16 = text;
 }
 
 void UiRunEventLoop(EventHandler handler)

@@ -73,7 +73,8 @@ struct FakeDesktop {
     std::vector<std::string> windowLog;               // "shown", "hidden", "rebuilt", "focus N", in call order
     WindowHandle runningInstance = 0;
     WindowHandle mainWindow = 0x9000;                 // the program's own, once open
-    std::string mainTitle, errorTitle, errorText;
+    std::string mainTitle, errorTitle, errorText;     // the error box's text as ANSI
+    std::u16string errorTextUtf16;                    // and as it shows
     std::u16string listHeading;
     std::vector<std::string> buttonCaptions;
     std::vector<std::pair<int, std::string>> popupItems;

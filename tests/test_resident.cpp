@@ -207,7 +207,7 @@ TEST_F(ResidentTest, AKeyThatNamesNoCombinationOrIsHeldElsewhereEndsWithItsError
 {
     const struct {
         const char* what;
-        const char* parameter;
+        std::string parameter;
         bool taken;
         std::string text;
         Log handles;
@@ -223,11 +223,19 @@ TEST_F(ResidentTest, AKeyThatNamesNoCombinationOrIsHeldElsewhereEndsWithItsError
           { "open", "create", "close 8", "error box" }, false },
         { "the key's box before the switch's", "Switch=Later Hotkey=Ctrl", false, InvalidHotkeyBoxText("Hotkey=Ctrl"),
           { "open", "create", "close 8", "error box" }, false },
+        { "forty characters quoted whole", "Hotkey=" + std::string(33, 'x'), false,
+          InvalidHotkeyBoxText("Hotkey=" + std::string(33, 'x')), { "open", "create", "close 8", "error box" }, false },
+        { "forty-one cut to forty and an ellipsis", "Hotkey=" + std::string(34, 'x'), false,
+          InvalidHotkeyBoxText("Hotkey=" + std::string(33, 'x') + "\x85"), { "open", "create", "close 8", "error box" },
+          false },
+        { "a switch of a thousand", "Switch=" + std::string(1000, '+'), false,
+          InvalidSwitchBoxText("Switch=" + std::string(33, '+') + "\x85"), { "open", "create", "close 8", "error box" },
+          false },
     };
     for (const auto& c : cases) {
         ResetDesktop();
         AddWindow("editor");
-        Desktop.commandLine = std::string("brindelle.exe a b c d e ") + c.parameter;
+        Desktop.commandLine = "brindelle.exe a b c d e " + c.parameter;
         Desktop.hotkeyTaken = c.taken;
         Desktop.events = { { EventHotkey, 0 } };
         RunProgram();

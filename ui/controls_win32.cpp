@@ -857,12 +857,14 @@ void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts)
     shortcutTable = CreateAcceleratorTableA(entries.data(), static_cast<int>(entries.size()));
 }
 
-void UiShowErrorBox(const char* title, const char* text)
+void UiShowErrorBox(const char* title, const std::u16string& text)
 {
     HWND foreground = GetForegroundWindow();
     DWORD process = 0;
     GetWindowThreadProcessId(foreground, &process);
-    MessageBoxA(process == GetCurrentProcessId() ? foreground : nullptr, text, title, MB_OK);
+    std::wstring wideTitle(title, title + strlen(title));
+    MessageBoxW(process == GetCurrentProcessId() ? foreground : nullptr, reinterpret_cast<const wchar_t*>(text.c_str()),
+                wideTitle.c_str(), MB_OK);
 }
 
 // ---- event loop ----

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, HotkeyForms, testing::ValuesIn(FormRows), RowNam
 
 struct InvalidHotkey {
     const char* name;
-    const char* parameters;   // after five empty groups
+    std::string parameters;   // after five empty groups
     std::string box;
 };
 
@@ -170,12 +170,21 @@ static const InvalidHotkey InvalidRows[] = {
     { "TheLastOfTwo",       "Hotkey=Ctrl+Alt+W Hotkey=W",        InvalidHotkeyBoxText("Hotkey=W") },
     { "UnknownSwitch",      "Hotkey=Ctrl+Alt+W Switch=OnPress",  InvalidSwitchBoxText("Switch=OnPress") },
     { "UnknownSwitchAlone", "switch=",                           InvalidSwitchBoxText("switch=") },
+    // A long parameter is quoted up to 40 characters and an ellipsis ("\x85" in Windows-1252).
+    { "TenThousandCharacters", "Hotkey=" + std::string(9993, 'W'),
+      InvalidHotkeyBoxText("Hotkey=" + std::string(33, 'W') + "\x85") },
+    { "TenThousandPlusSigns", "Hotkey=" + std::string(10000, '+'),
+      InvalidHotkeyBoxText("Hotkey=" + std::string(33, '+') + "\x85") },
+    { "FortyCharactersWhole", "Hotkey=Ctrl+Alt+Shift+Win+Space+F24+" + std::string(4, 'x'),
+      InvalidHotkeyBoxText("Hotkey=Ctrl+Alt+Shift+Win+Space+F24+xxxx") },
+    { "ASwitchOfTenThousand", "Switch=" + std::string(9993, 'W'),
+      InvalidSwitchBoxText("Switch=" + std::string(33, 'W') + "\x85") },
 };
 
 class HotkeyErrors : public testing::TestWithParam<InvalidHotkey> {};
 
-// The box quotes the parameter and shows the form; no window is ever made, and the mutex is given up
-// while the box is still shown.
+// The box quotes the parameter and shows the form, whole on the screen; no window is ever made, and the
+// mutex is given up while the box is still shown.
 TEST_P(HotkeyErrors, TheErrorBoxQuotesTheParameterAndTheProgramEndsWithoutAWindow)
 {
     const InvalidHotkey& row = GetParam();
@@ -191,6 +200,11 @@ TEST_P(HotkeyErrors, TheErrorBoxQuotesTheParameterAndTheProgramEndsWithoutAWindo
     ASSERT_TRUE(WaitUntil([&] { return (box = ErrorBox(program)) != nullptr || !IsRunning(program); }) && box)
         << "no box titled \"Error\" for " << row.parameters;
     EXPECT_EQ(BoxText(box), row.box);
+    RECT outer = WindowRectOf(box), screen = { 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) };
+    EXPECT_TRUE(outer.left >= screen.left && outer.top >= screen.top && outer.right <= screen.right &&
+                outer.bottom <= screen.bottom)
+        << "the box is at (" << outer.left << ", " << outer.top << ")-(" << outer.right << ", " << outer.bottom
+        << "), the screen " << screen.right << " by " << screen.bottom;
     EXPECT_FALSE(MutexExists()) << "the mutex is held while the box is shown";
     ASSERT_TRUE(PressKey(box, VK_RETURN));
     EXPECT_TRUE(EndedCleanly(program));
