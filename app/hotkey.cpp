@@ -197,12 +197,67 @@ static std::u16string InvalidSwitchText(const std::string& parameter)
            u"through the list, and let them go to switch to the window selected.";
 }
 
+// The keys that type a character with no modifier or Shift alone: those that need a modifier.
+static bool TypingKey(int virtualKey)
+{
+    for (const auto& run : KeyNames)
+        if (!run.alone && virtualKey >= run.virtualKey && virtualKey < run.virtualKey + run.count)
+            return true;
+    return false;
+}
+
+// A control character (Ctrl with a letter gives some) is no text.
+static bool IsText(const std::u16string& typed)
+{
+    for (char16_t unit : typed)
+        if (unit >= 0x20 && !(unit >= 0x7F && unit <= 0x9F))
+            return true;
+    return false;
+}
+
+// A registered combination reaches no other program: one that types a character would take that character
+// from all of them. Shift with a letter, a digit or Space types one in every layout; Ctrl+Alt (with or
+// without Shift) is AltGr in the layouts that have it, where what it types is the layout's to say: German
+// Ctrl+Alt+Q types @, Polish Ctrl+Alt+A types a with ogonek. Win is no part of a layout. The character
+// it would take, or empty.
+static std::u16string CharacterTaken(uint32_t modifiers, int virtualKey)
+{
+    const uint32_t altGr = ModifierCtrl | ModifierAlt;
+    if (modifiers == ModifierShift && TypingKey(virtualKey)) {
+        std::u16string typed = UiKeyText(modifiers, virtualKey);
+        return IsText(typed) ? typed : std::u16string(1, static_cast<char16_t>(virtualKey));
+    }
+    if ((modifiers & ~ModifierShift) == altGr) {
+        std::u16string typed = UiKeyText(modifiers, virtualKey);
+        return IsText(typed) ? typed : std::u16string();
+    }
+    return std::u16string();
+}
+
+// An F key types nothing in any layout and has a modifier, so that it is free of the F keys that
+// programs use alone.
+static const char16_t FreeCombination[] = u"Hotkey=Ctrl+Shift+F12";
+
+static std::u16string TakesCharacterText(uint32_t modifiers, int virtualKey, const std::u16string& character)
+{
+    std::u16string named = character == u" " ? u"a space" : u"\"" + character + u"\"";
+    return u"The key combination " + WmFromAnsi(HotkeyName(modifiers, virtualKey)) + u" types " + named +
+           u" in the keyboard layout in use" + ((modifiers & ModifierAlt) ? u", where Ctrl+Alt is AltGr" : u"") +
+           u", so Brindelle would take that character from every program.\n\nChoose another one, such as " +
+           FreeCombination + u": an F key types no character in any layout.";
+}
+
 std::u16string ExtensionErrorText()
 {
     if (!ResidentHotkey.parameter.empty() && !ResidentMode())
         return InvalidHotkeyText(ResidentHotkey.parameter);
     if (!ResidentHotkey.switchParameter.empty() && !ResidentHotkey.switchOnRelease)
         return InvalidSwitchText(ResidentHotkey.switchParameter);
+    if (!ResidentMode())
+        return std::u16string();
+    std::u16string character = CharacterTaken(ResidentHotkey.modifiers, ResidentHotkey.virtualKey);
+    if (!character.empty())
+        return TakesCharacterText(ResidentHotkey.modifiers, ResidentHotkey.virtualKey, character);
     return std::u16string();
 }
 

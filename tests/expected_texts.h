@@ -62,6 +62,15 @@ inline std::string InvalidSwitchBoxText(const std::string& quoted)
            "Write it as Switch=OnRelease, beside a Hotkey= whose combination has a modifier: hold the modifiers, "
            "tap the key to step through the list, and let them go to switch to the window selected.";
 }
+// A combination that types a character in the keyboard layout in use, named with the character (a
+// space as "a space"), and AltGr named where Alt is one of its modifiers.
+inline std::string TakesCharacterBoxText(const std::string& combination, const std::string& character, bool altGr)
+{
+    return "The key combination " + combination + " types " + (character == " " ? "a space" : "\"" + character + "\"") +
+           " in the keyboard layout in use" + (altGr ? ", where Ctrl+Alt is AltGr" : "") +
+           ", so Brindelle would take that character from every program.\n\n"
+           "Choose another one, such as Hotkey=Ctrl+Shift+F12: an F key types no character in any layout.";
+}
 inline std::string HotkeyInUseBoxText(const std::string& combination)
 {
     return "Another program uses the key combination " + combination +

@@ -350,6 +350,12 @@ bool UiRegisterHotkey(uint32_t modifiers, int virtualKey)
 
 void UiUnregisterHotkey() { Desktop.handleLog.push_back("unregister hotkey"); }
 
+std::u16string UiKeyText(uint32_t modifiers, int virtualKey)
+{
+    auto typed = Desktop.keyTexts.find({ modifiers & ~ModifierWin, virtualKey });
+    return typed == Desktop.keyTexts.end() ? std::u16string() : typed->second;
+}
+
 bool UiMainWindowShown() { return Desktop.mainWindowShown; }
 
 void UiShowMainWindow()

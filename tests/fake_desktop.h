@@ -70,6 +70,8 @@ struct FakeDesktop {
     bool hotkeyTaken = false;                         // another program holds the combination
     uint32_t hotkeyModifiers = 0;                     // the combination last registered, with its key
     int hotkeyKey = 0;
+    // The keyboard layout: what a key types with modifiers held (Shift, Ctrl, Alt); absent: nothing.
+    std::map<std::pair<uint32_t, int>, std::u16string> keyTexts;
     std::vector<std::string> windowLog;               // "shown", "hidden", "rebuilt", "focus N", in call order
     WindowHandle runningInstance = 0;
     WindowHandle mainWindow = 0x9000;                 // the program's own, once open

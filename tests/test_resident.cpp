@@ -250,6 +250,101 @@ TEST_F(ResidentTest, AKeyThatNamesNoCombinationOrIsHeldElsewhereEndsWithItsError
     }
 }
 
+// ---- combinations that would take a character ----
+
+using Layout = std::map<std::pair<uint32_t, int>, std::u16string>;
+
+// What some keys type, as the layouts' own tables give it; a key a layout types nothing with is absent.
+const Layout UnitedStates = {
+    { { Shift, 'K' }, u"K" }, { { Shift, '5' }, u"%" }, { { Shift, ' ' }, u" " }, { { Ctrl, 'K' }, u"\x0B" },
+};
+const Layout German = {
+    { { Shift, 'K' }, u"K" }, { { Shift, '7' }, u"/" },
+    { { Ctrl | Alt, 'Q' }, u"@" }, { { Ctrl | Alt, 'E' }, u"\u20AC" }, { { Ctrl | Alt, 'M' }, u"\u00B5" },
+    { { Ctrl | Alt, '7' }, u"{" }, { { Ctrl | Alt, '2' }, u"\u00B2" },
+};
+const Layout PolishProgrammers = {
+    { { Ctrl | Alt, 'A' }, u"\u0105" }, { { Ctrl | Alt | Shift, 'A' }, u"\u0104" }, { { Ctrl | Alt, 'L' }, u"\u0142" },
+};
+const Layout Czech = {
+    { { Ctrl | Alt, 'W' }, u"|" }, { { Ctrl | Alt, '1' }, u"~" },   // the tilde a dead key
+};
+const Layout Russian = { { { Shift, 'K' }, u"\u041B" } };
+// Layouts of another make: one whose Ctrl+Alt gives Ctrl's control characters, one that types a pair.
+const Layout ControlCharacters = { { { Ctrl | Alt, 'W' }, u"\x17" } };
+const Layout Emoji = { { { Ctrl | Alt, 'E' }, u"\U0001F600" }, { { Ctrl | Alt, ' ' }, u"\u00A0" } };
+const Layout Silent = {};
+
+struct TakenCase {
+    const char* name;
+    const Layout* layout;
+    const char* parameter;
+    const char* combination;     // as the box names it
+    const char16_t* character;   // the character taken, or null: the key is registered
+};
+
+void PrintTo(const TakenCase& c, std::ostream* out) { *out << c.name; }
+
+const TakenCase TakenCases[] = {
+    /* name                        layout              parameter                 named            taken */
+    { "UsCtrlAltW",                &UnitedStates,      "Hotkey=Ctrl+Alt+W",      "Ctrl+Alt+W",     nullptr },
+    { "UsShiftLetter",             &UnitedStates,      "Hotkey=Shift+K",         "Shift+K",        u"K" },
+    { "UsShiftDigit",              &UnitedStates,      "Hotkey=shift+5",         "Shift+5",        u"%" },
+    { "UsShiftSpace",              &UnitedStates,      "Hotkey=Space+Shift",     "Shift+Space",    u" " },
+    { "UsShiftFKey",               &UnitedStates,      "Hotkey=Shift+F3",        "Shift+F3",       nullptr },
+    { "UsCtrlShiftLetter",         &UnitedStates,      "Hotkey=Ctrl+Shift+K",    "Ctrl+Shift+K",   nullptr },
+    { "UsWinShiftLetter",          &UnitedStates,      "Hotkey=Win+Shift+K",     "Shift+Win+K",    nullptr },
+    { "GermanCtrlAltQ",            &German,            "Hotkey=Ctrl+Alt+Q",      "Ctrl+Alt+Q",     u"@" },
+    { "GermanAltCtrlE",            &German,            "Hotkey=alt+ctrl+e",      "Ctrl+Alt+E",     u"\u20AC" },
+    { "GermanCtrlAltDigit",        &German,            "Hotkey=Ctrl+Alt+7",      "Ctrl+Alt+7",     u"{" },
+    { "GermanCtrlAltW",            &German,            "Hotkey=Ctrl+Alt+W",      "Ctrl+Alt+W",     nullptr },
+    { "GermanCtrlAltWinQ",         &German,            "Hotkey=Ctrl+Alt+Win+Q",  "Ctrl+Alt+Win+Q", nullptr },
+    { "GermanAltQ",                &German,            "Hotkey=Alt+Q",           "Alt+Q",          nullptr },
+    { "GermanCtrlQ",               &German,            "Hotkey=Ctrl+Q",          "Ctrl+Q",         nullptr },
+    { "GermanShiftDigit",          &German,            "Hotkey=Shift+7",         "Shift+7",        u"/" },
+    { "PolishCtrlAltShiftA",       &PolishProgrammers, "Hotkey=Ctrl+Alt+Shift+A", "Ctrl+Alt+Shift+A", u"\u0104" },
+    { "PolishCtrlAltL",            &PolishProgrammers, "Hotkey=Ctrl+Alt+L",      "Ctrl+Alt+L",     u"\u0142" },
+    { "PolishCtrlAltW",            &PolishProgrammers, "Hotkey=Ctrl+Alt+W",      "Ctrl+Alt+W",     nullptr },
+    { "CzechCtrlAltW",             &Czech,             "Hotkey=Ctrl+Alt+W",      "Ctrl+Alt+W",     u"|" },
+    { "CzechDeadKey",              &Czech,             "Hotkey=Ctrl+Alt+1",      "Ctrl+Alt+1",     u"~" },
+    { "RussianShiftLetter",        &Russian,           "Hotkey=Shift+K",         "Shift+K",        u"\u041B" },
+    { "ShiftLetterTheLayoutSaysNothingOf", &Silent,    "Hotkey=Shift+K",         "Shift+K",        u"K" },
+    { "ControlCharacterIsNoText",  &ControlCharacters, "Hotkey=Ctrl+Alt+W",      "Ctrl+Alt+W",     nullptr },
+    { "APair",                     &Emoji,             "Hotkey=Ctrl+Alt+E",      "Ctrl+Alt+E",     u"\U0001F600" },
+    { "ANoBreakSpace",             &Emoji,             "Hotkey=Ctrl+Alt+Space",  "Ctrl+Alt+Space", u"\u00A0" },
+};
+
+class CharacterTakenTest : public DesktopTest, public ::testing::WithParamInterface<TakenCase> {};
+
+// Refused before anything is shown, as a parameter that names no combination; the box names the
+// character and another combination. The layout is asked as it is at start.
+TEST_P(CharacterTakenTest, ACombinationThatTypesACharacterIsRefused)
+{
+    const TakenCase& c = GetParam();
+    AddWindow("editor");
+    Desktop.keyTexts = *c.layout;
+    Desktop.commandLine = std::string("brindelle.exe ") + c.parameter;
+    Desktop.events = { { EventClose, 0 } };
+    RunProgram();
+    if (!c.character) {
+        EXPECT_EQ("", Desktop.errorText);
+        EXPECT_EQ((Log{ "open", "create", "register hotkey", "unregister hotkey", "close 8" }), Desktop.handleLog);
+        return;
+    }
+    const std::u16string character = c.character;
+    EXPECT_EQ("Error", Desktop.errorTitle);
+    EXPECT_EQ(TakesCharacterBoxText(c.combination, ToAnsi(character), (ResidentHotkey.modifiers & Alt) != 0),
+              Desktop.errorText);
+    if (character != u" ")
+        EXPECT_NE(std::u16string::npos, Desktop.errorTextUtf16.find(u"\"" + character + u"\""));
+    EXPECT_EQ((Log{ "open", "create", "close 8", "error box" }), Desktop.handleLog);
+    EXPECT_FALSE(Desktop.mainWindowOpen);
+    EXPECT_EQ(1, Desktop.exits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CharacterTakenTest, ::testing::ValuesIn(TakenCases),
+                         [](const ::testing::TestParamInfo<TakenCase>& info) { return std::string(info.param.name); });
+
 // ---- a resident window in use ----
 
 class ResidentUseTest : public DesktopTest {

@@ -87,6 +87,10 @@ void UiReleaseUserInterface();                            // destroys the window
 // hidden between uses.
 bool UiRegisterHotkey(uint32_t modifiers, int virtualKey);   // false when another program holds it
 void UiUnregisterHotkey();
+// What the key types with these modifiers held (Shift, Ctrl and Alt: Win is no part of a layout) in the
+// keyboard layout in use on this thread: its UTF-16 units, a dead key's own character, or empty. Asked
+// of the layout without typing anything: a dead key's accent is not left waiting.
+std::u16string UiKeyText(uint32_t modifiers, int virtualKey);
 bool UiMainWindowShown();
 void UiShowMainWindow();                                  // shown, restored, active and the foreground window
 void UiHideMainWindow();

@@ -117,11 +117,14 @@ static const HotkeyForm FormRows[] = {
     { "CtrlAltLetter",      "Ctrl+Alt+W",        'W',    Ctrl | Alt },
     { "CtrlAlone",          "Ctrl+K",            'K',    Ctrl },
     { "AltAlone",           "Alt+K",             'K',    Alt },
-    { "ShiftAlone",         "Shift+K",           'K',    Shift },
+    { "ShiftWithAnFKey",    "Shift+F7",          VK_F7,  Shift },
     { "WinAlone",           "Win+K",             'K',    Win },
     { "AllFourLowerCase",   "win+shift+alt+ctrl+m", 'M', Ctrl | Alt | Shift | Win },
     { "OtherOrderAndCase",  "ALT+w+cTrL",        'W',    Ctrl | Alt },
     { "Digit",              "Ctrl+Shift+5",      '5',    Ctrl | Shift },
+    // Wine's layout is the United States one, where Ctrl+Alt types nothing.
+    { "CtrlAltQ",           "Ctrl+Alt+Q",        'Q',    Ctrl | Alt },
+    { "TheUserReadmesExample", "Ctrl+Shift+F12", VK_F12, Ctrl | Shift },
     { "Space",              "Ctrl+Space",        VK_SPACE, Ctrl },
     { "FKeyWithWin",        "win+f12",           VK_F12, Win },
     { "FKeyAlone",          "F9",                VK_F9,  NoModifier },
@@ -179,6 +182,10 @@ static const InvalidHotkey InvalidRows[] = {
       InvalidHotkeyBoxText("Hotkey=Ctrl+Alt+Shift+Win+Space+F24+xxxx") },
     { "ASwitchOfTenThousand", "Switch=" + std::string(9993, 'W'),
       InvalidSwitchBoxText("Switch=" + std::string(33, 'W') + "\x85") },
+    // Combinations that type a character, named as the layout in use (Wine's United States one) types it.
+    { "ShiftWithALetter",   "Hotkey=Shift+K",                    TakesCharacterBoxText("Shift+K", "K", false) },
+    { "ShiftWithADigit",    "Hotkey=shift+5",                    TakesCharacterBoxText("Shift+5", "%", false) },
+    { "ShiftWithSpace",     "Hotkey=Space+Shift",                TakesCharacterBoxText("Shift+Space", " ", false) },
 };
 
 class HotkeyErrors : public testing::TestWithParam<InvalidHotkey> {};
@@ -263,16 +270,16 @@ TEST_P(ResidentNaturalForm, IsResidentWithTheGroupsTextsAndRecordsTheExtensions)
 
 INSTANTIATE_TEST_SUITE_P(Lines, ResidentNaturalForm, testing::ValuesIn(NaturalForms), RowName());
 
-// The user README's English example, with the parameter after the five groups.
+// The user README's English example, with the parameter after the four groups it gives.
 TEST(ResidentStart, TheEnglishExampleOfTheUserReadmeWaitsForItsKey)
 {
     Fixture front;
     ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
     Program program;
     ASSERT_TRUE(Launch(program, "\"Window list\" \"Switch to (Enter);Cancel (Esc);Minimize all\" \"Minimized;Maximized\" "
-                                "\"Minimize;Restore;Maximize;Close;Refresh;Info\" \"\" Hotkey=Ctrl+Alt+W"));
+                                "\"Minimize;Restore;Maximize;Close;Refresh;Info\" Hotkey=Ctrl+Shift+F12"));
     ASSERT_TRUE(WaitUntilResident(program));
-    ASSERT_TRUE(CallUp(program, front));
+    ASSERT_TRUE(CallUp(program, front, VK_F12, Ctrl | Shift));
     EXPECT_EQ(WindowText(program.main), "Window list");
     EXPECT_EQ(WindowText(Control(program, CancelId)), "Cancel (Esc)");
 }
