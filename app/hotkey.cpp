@@ -1,6 +1,8 @@
 // Reads the resident mode's parameters, the key by its table of names, and writes the texts that name it.
 #include "app/hotkey.h"
 
+#include <initializer_list>
+
 #include "records/settings.h"
 #include "ui/controls.h"
 #include "winlist/window_search.h"
@@ -166,35 +168,51 @@ std::string HotkeyName(uint32_t modifiers, int virtualKey)
     return name;
 }
 
-// The program's fixed texts are English, as its other error box is.
-static const char16_t HotkeyForm[] =
-    u"Write it as Hotkey=Ctrl+Alt+W: any of Ctrl, Alt, Shift and Win, and one key, a letter, a digit, "
-    u"F1 to F24 or Space, joined by +. A letter, a digit or Space needs a modifier; an F key may stand alone.";
+// The program's fixed texts are English, as its other error box is: ASCII, whose UTF-16 units are its
+// bytes. A box's text is its parts joined, and a null part stands for the one piece that may be in any
+// script (a parameter, a character).
+static std::u16string BoxText(std::initializer_list<const char*> parts, const std::u16string& piece = {})
+{
+    std::u16string text;
+    for (const char* part : parts) {
+        if (!part)
+            text += piece;
+        for (; part && *part; part++)
+            text += static_cast<char16_t>(*part);
+    }
+    return text;
+}
+
+static const char HotkeyForm[] =
+    "Write it as Hotkey=Ctrl+Alt+W: any of Ctrl, Alt, Shift and Win, and one key, a letter, a digit, "
+    "F1 to F24 or Space, joined by +. A letter, a digit or Space needs a modifier; an F key may stand alone.";
 
 // A parameter is quoted up to a line's worth of characters, so that a box that quotes it fits the screen,
 // and cut between characters: its ANSI bytes are read as characters first, never cut within a pair.
 const size_t QuotedUnits = 40;
 
-static std::u16string Quoted(const std::string& parameter)
+static std::u16string QuotedPart(const std::string& parameter)
 {
     std::u16string text = WmFromAnsi(parameter);
-    if (text.size() <= QuotedUnits)
-        return u"\"" + text + u"\"";
-    size_t cut = QuotedUnits - IsHighSurrogate(text[QuotedUnits - 1]);
-    return u"\"" + text.substr(0, cut) + u"\u2026\"";
+    if (text.size() > QuotedUnits) {
+        text = text.substr(0, QuotedUnits - IsHighSurrogate(text[QuotedUnits - 1]));
+        text += u'\u2026';
+    }
+    return text;
 }
 
 static std::u16string InvalidHotkeyText(const std::string& parameter)
 {
-    return u"The parameter " + Quoted(parameter) + u" names no key combination.\n\n" + HotkeyForm;
+    return BoxText({ "The parameter \"", nullptr, "\" names no key combination.\n\n", HotkeyForm },
+                   QuotedPart(parameter));
 }
 
 static std::u16string InvalidSwitchText(const std::string& parameter)
 {
-    return u"The parameter " + Quoted(parameter) + u" names no way of switching.\n\nWrite it as Switch=" +
-           WmFromAnsi(OnRelease) +
-           u", beside a Hotkey= whose combination has a modifier: hold the modifiers, tap the key to step "
-           u"through the list, and let them go to switch to the window selected.";
+    return BoxText({ "The parameter \"", nullptr, "\" names no way of switching.\n\nWrite it as Switch=", OnRelease,
+                     ", beside a Hotkey= whose combination has a modifier: hold the modifiers, tap the key to step "
+                     "through the list, and let them go to switch to the window selected." },
+                   QuotedPart(parameter));
 }
 
 // The keys that type a character with no modifier or Shift alone: those that need a modifier.
@@ -222,29 +240,26 @@ static bool IsText(const std::u16string& typed)
 // it would take, or empty.
 static std::u16string CharacterTaken(uint32_t modifiers, int virtualKey)
 {
-    const uint32_t altGr = ModifierCtrl | ModifierAlt;
-    if (modifiers == ModifierShift && TypingKey(virtualKey)) {
-        std::u16string typed = UiKeyText(modifiers, virtualKey);
-        return IsText(typed) ? typed : std::u16string(1, static_cast<char16_t>(virtualKey));
-    }
-    if ((modifiers & ~ModifierShift) == altGr) {
-        std::u16string typed = UiKeyText(modifiers, virtualKey);
-        return IsText(typed) ? typed : std::u16string();
-    }
-    return std::u16string();
+    bool shiftTypes = modifiers == ModifierShift && TypingKey(virtualKey);
+    if (!shiftTypes && (modifiers & ~ModifierShift) != (ModifierCtrl | ModifierAlt))
+        return std::u16string();
+    std::u16string typed = UiKeyText(modifiers, virtualKey);
+    if (IsText(typed))
+        return typed;
+    return shiftTypes ? std::u16string(1, static_cast<char16_t>(virtualKey)) : std::u16string();
 }
 
-// An F key types nothing in any layout and has a modifier, so that it is free of the F keys that
-// programs use alone.
-static const char16_t FreeCombination[] = u"Hotkey=Ctrl+Shift+F12";
-
+// Suggested instead: an F key types nothing in any layout, and with modifiers it is free of the F keys
+// that programs use alone. A space is named, not quoted.
 static std::u16string TakesCharacterText(uint32_t modifiers, int virtualKey, const std::u16string& character)
 {
-    std::u16string named = character == u" " ? u"a space" : u"\"" + character + u"\"";
-    return u"The key combination " + WmFromAnsi(HotkeyName(modifiers, virtualKey)) + u" types " + named +
-           u" in the keyboard layout in use" + ((modifiers & ModifierAlt) ? u", where Ctrl+Alt is AltGr" : u"") +
-           u", so Brindelle would take that character from every program.\n\nChoose another one, such as " +
-           FreeCombination + u": an F key types no character in any layout.";
+    bool space = character == u" ";
+    return BoxText({ "The key combination ", HotkeyName(modifiers, virtualKey).c_str(), space ? " types " : " types \"",
+                     nullptr, space ? " in the keyboard layout in use" : "\" in the keyboard layout in use",
+                     (modifiers & ModifierAlt) ? ", where Ctrl+Alt is AltGr" : "",
+                     ", so Brindelle would take that character from every program.\n\nChoose another one, such as "
+                     "Hotkey=Ctrl+Shift+F12: an F key types no character in any layout." },
+                   space ? u"a space" : character);
 }
 
 std::u16string ExtensionErrorText()
@@ -253,16 +268,14 @@ std::u16string ExtensionErrorText()
         return InvalidHotkeyText(ResidentHotkey.parameter);
     if (!ResidentHotkey.switchParameter.empty() && !ResidentHotkey.switchOnRelease)
         return InvalidSwitchText(ResidentHotkey.switchParameter);
-    if (!ResidentMode())
-        return std::u16string();
-    std::u16string character = CharacterTaken(ResidentHotkey.modifiers, ResidentHotkey.virtualKey);
-    if (!character.empty())
-        return TakesCharacterText(ResidentHotkey.modifiers, ResidentHotkey.virtualKey, character);
-    return std::u16string();
+    std::u16string character;
+    if (ResidentMode())
+        character = CharacterTaken(ResidentHotkey.modifiers, ResidentHotkey.virtualKey);
+    return character.empty() ? character : TakesCharacterText(ResidentHotkey.modifiers, ResidentHotkey.virtualKey, character);
 }
 
 std::u16string HotkeyInUseText(uint32_t modifiers, int virtualKey)
 {
-    return u"Another program uses the key combination " + WmFromAnsi(HotkeyName(modifiers, virtualKey)) +
-           u", so Brindelle cannot be called up with it.\n\nChoose another one, in the form Hotkey=Ctrl+Alt+W.";
+    return BoxText({ "Another program uses the key combination ", HotkeyName(modifiers, virtualKey).c_str(),
+                     ", so Brindelle cannot be called up with it.\n\nChoose another one, in the form Hotkey=Ctrl+Alt+W." });
 }

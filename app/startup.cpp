@@ -41,7 +41,7 @@ static void BringBackRunningInstance()
 static void EndWithHotkeyError(const std::u16string& text)
 {
     ProcCloseHandle(AppState.instanceMutex);
-    UiShowErrorBox("Error", text);
+    UiShowErrorBox(u"Error", text.c_str());
     ExitProgram();
 }
 

@@ -392,10 +392,10 @@ int UiTrackPopupMenu()
 }
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts) { Desktop.shortcuts = shortcuts; }
 
-void UiShowErrorBox(const char* title, const std::u16string& text)
+void UiShowErrorBox(const char16_t* title, const char16_t* text)
 {
     Desktop.handleLog.push_back("error box");
-    Desktop.errorTitle = title;
+    Desktop.errorTitle = ToAnsi(title);
     Desktop.errorText = ToAnsi(text);
     Desktop.errorTextUtf16 = text;
 }

@@ -78,8 +78,8 @@ void UiSetPopupItemEnabled(int command, bool enabled);
 // handed to the handler as they come, before this returns.
 int UiTrackPopupMenu();
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts);
-// A message box with its OK button, its title ASCII; the text shows in any script.
-void UiShowErrorBox(const char* title, const std::u16string& text);
+// A message box with its OK button; its text shows in any script.
+void UiShowErrorBox(const char16_t* title, const char16_t* text);
 void UiRunEventLoop(EventHandler handler);                // returns once the handler asks to end
 void UiReleaseUserInterface();                            // destroys the window, shortcuts and class
 

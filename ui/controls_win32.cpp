@@ -857,14 +857,13 @@ void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts)
     shortcutTable = CreateAcceleratorTableA(entries.data(), static_cast<int>(entries.size()));
 }
 
-void UiShowErrorBox(const char* title, const std::u16string& text)
+void UiShowErrorBox(const char16_t* title, const char16_t* text)
 {
     HWND foreground = GetForegroundWindow();
     DWORD process = 0;
     GetWindowThreadProcessId(foreground, &process);
-    std::wstring wideTitle(title, title + strlen(title));
-    MessageBoxW(process == GetCurrentProcessId() ? foreground : nullptr, reinterpret_cast<const wchar_t*>(text.c_str()),
-                wideTitle.c_str(), MB_OK);
+    MessageBoxW(process == GetCurrentProcessId() ? foreground : nullptr, reinterpret_cast<const wchar_t*>(text),
+                reinterpret_cast<const wchar_t*>(title), MB_OK);
 }
 
 // ---- event loop ----

@@ -57,7 +57,7 @@ bool CreateMainWindow()
 {
     if (!UiOpenMainWindow(UiTexts.windowTitle, !ResidentMode()) ||
         !UiCreateControls(ColumnHeading, UiTexts.switchButton, UiTexts.minimizeAllButton, UiTexts.cancelButton)) {
-        UiShowErrorBox("Error", u"Can't create windows !");
+        UiShowErrorBox(u"Error", u"Can't create windows !");
         ExitProgram();
         return false;
     }

@@ -3,40 +3,30 @@
 
 #include "ui/controls.h"
 
-// From Windows 10 1607 on, ToUnicodeEx leaves the keyboard's state alone with this flag; before, the flag
-// is ignored, and a dead key asked about is left pending, to be cleared below.
+// From Windows 10 1607 on, ToUnicode leaves the keyboard's state alone with this flag; before, the flag is
+// ignored, and a dead key asked about is left pending, to be cleared below.
 static const UINT KeepKeyboardState = 0x4;
+// The layout translates by the virtual key; of the scan code only the bit of a released key counts.
+static const UINT KeyDown = 0;
 
-// A dead key leaves its accent waiting for the next key, as if typed: a space takes it (the accent then
-// types alone), which leaves nothing pending. A few turns at most, for a layout that chains dead keys.
-static void ClearDeadKey(HKL layout)
-{
-    BYTE noKeys[256] = {};
-    WCHAR ignored[8];
-    UINT space = MapVirtualKeyExW(VK_SPACE, MAPVK_VK_TO_VSC, layout);
-    for (int turn = 0; turn < 4; turn++)
-        if (ToUnicodeEx(VK_SPACE, space, noKeys, ignored, 8, KeepKeyboardState, layout) >= 0)
-            return;
-}
-
-// The generic keys are what a layout's modifiers are read from (AltGr is Ctrl+Alt to it); the left ones
-// are set too, as a keyboard sets them.
+// ToUnicode asks the thread's own layout. A layout reads its modifiers from the generic keys: AltGr is
+// Ctrl+Alt to it. A dead key leaves its accent waiting for the next key, as if typed; a space takes it
+// (the accent then types alone), which leaves nothing pending, in a few turns at most for a layout that
+// chains dead keys.
 std::u16string UiKeyText(uint32_t modifiers, int virtualKey)
 {
-    HKL layout = GetKeyboardLayout(0);
     BYTE keys[256] = {};
-    if (modifiers & ModifierShift)
-        keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
-    if (modifiers & ModifierCtrl)
-        keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
-    if (modifiers & ModifierAlt)
-        keys[VK_MENU] = keys[VK_LMENU] = 0x80;
-    WCHAR text[8] = {};
-    UINT scanCode = MapVirtualKeyExW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC, layout);
-    int units = ToUnicodeEx(static_cast<UINT>(virtualKey), scanCode, keys, text, 8, KeepKeyboardState, layout);
+    keys[VK_SHIFT] = modifiers & ModifierShift ? 0x80 : 0;
+    keys[VK_CONTROL] = modifiers & ModifierCtrl ? 0x80 : 0;
+    keys[VK_MENU] = modifiers & ModifierAlt ? 0x80 : 0;
+    WCHAR text[8];
+    int units = ToUnicode(static_cast<UINT>(virtualKey), KeyDown, keys, text, 8, KeepKeyboardState);
     if (units < 0) {   // a dead key: its own character is in the buffer
-        ClearDeadKey(layout);
+        BYTE noKeys[256] = {};
+        WCHAR ignored[8];
+        for (int turn = 0; turn < 4 && ToUnicode(VK_SPACE, KeyDown, noKeys, ignored, 8, KeepKeyboardState) < 0; turn++) {
+        }
         units = 1;
     }
-    return std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(units > 8 ? 8 : units));
+    return std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(units));
 }
