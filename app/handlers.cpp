@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/process.h"
+#include "app/use.h"
 #include "records/app_state.h"
 #include "records/settings.h"
 #include "ui/controls.h"
@@ -23,35 +24,13 @@ static void PauseAndRefresh()
     RefreshWindowList();
 }
 
-// A resident window's next use begins on the list page, whatever page it was hidden with.
-static void BackToListPage()
-{
-    if (!AppState.listPageActive)
-        SwitchPage(ListPage);
-}
-
-// A use of the program ends: the program ends with it, or in the resident mode its window hides and
-// waits for the key, its page switched while it is still shown, so that no hidden window takes the
-// activation.
-static void EndUse(uint32_t quit)
-{
-    if (!ResidentMode()) {
-        AppState.quitRequested = quit;
-        return;
-    }
-    BackToListPage();
-    UiHideMainWindow();
-}
-
 static void Switch()
 {
-    if (WindowHandle switched = ActivateSelectedWindow())
-        EndUse(switched);
+    if (ActivateSelectedWindow())
+        EndUse();
 }
 
-static void MinimizeAllAndEnd() { MinimizeAllListedWindows(); EndUse(1); }
-static void Cancel() { EndUse(1); }
-static void End() { AppState.quitRequested = 1; }
+static void MinimizeAllAndEnd() { MinimizeAllListedWindows(); EndUse(); }
 static void ShowSearchResult() { ShowSearchHeading(); ShowMatchingWindows(); }
 static void ClearSearch() { AppState.searchQuery.clear(); ShowSearchResult(); }
 
@@ -64,32 +43,7 @@ static void Escape()
     else if (!VisibleQuery(AppState.searchQuery).empty())
         ClearSearch();
     else
-        Cancel();
-}
-
-static void WalkAnew() { AppState.searchQuery.clear(); ShowSearchHeading(); RefreshWindowList(); }
-
-// After a second start's show requests, or the resident key pressed while the window is shown. A
-// resident window also brings itself forward, as the key, or the second start that allowed it, lets it.
-static void BroughtBack()
-{
-    WalkAnew();
-    if (ResidentMode())
-        UiShowMainWindow();
-}
-
-// The resident key. Pressed while the window is hidden, it walks the windows before the window shows, so
-// that the first paint is the desktop as it is now; pressed while shown, it acts as a second start.
-static void CalledUp()
-{
-    if (UiMainWindowShown()) {
-        BroughtBack();
-        return;
-    }
-    BackToListPage();
-    WalkAnew();
-    UiShowMainWindow();
-    UiFocusControl(ListControl);
+        EndUse();
 }
 
 static void Minimize() { ShowSelectedWindow(ShowMinimize); PauseAndRefresh(); }
@@ -108,7 +62,7 @@ static const Binding Buttons[] = {
     /* control          handler */
     { SwitchButton,      Switch },
     { MinimizeAllButton, MinimizeAllAndEnd },
-    { CancelButton,      Cancel },
+    { CancelButton,      EndUse },
 };
 
 static const Binding Commands[] = {
@@ -123,7 +77,7 @@ static const Binding Commands[] = {
     { CmdRestore,     Restore },
     { CmdMaximize,    Maximize },
     { CmdClose,       Close },
-    { CmdBroughtBack, BroughtBack },
+    { CmdBroughtBack, BringBack },
 };
 
 template <size_t N>
@@ -153,11 +107,11 @@ static void Activated() { UiFocusControl(AppState.listPageActive ? ListControl :
 // The menu runs a loop of its own, inside PopupMenu: what reaches the window meanwhile (another program's
 // commands, a second start) waits until the menu has closed and is then handed over in order, before the
 // item chosen. Held events collapse, so that no flood outlasts the menu: an event already held is not
-// held again (characters aside, each of which is typed text), a request to open the menu is dropped, and
-// at most HeldEventLimit wait.
+// held again, and a request to open the menu is dropped; characters, each of which is typed text, are
+// held up to HeldCharacterLimit. Every other kind of event is so held once at most, and never dropped.
 static bool popupMenuOpen;
 static std::vector<std::pair<EventKind, int>> heldEvents;
-static const size_t HeldEventLimit = MaxQueryCharacters + 64;
+static size_t heldCharacters;
 
 static bool OpensPopupMenu(EventKind kind, int number)
 {
@@ -167,9 +121,15 @@ static bool OpensPopupMenu(EventKind kind, int number)
 static void HoldEvent(EventKind kind, int number)
 {
     std::pair<EventKind, int> event = { kind, number };
-    if (OpensPopupMenu(kind, number) || heldEvents.size() >= HeldEventLimit ||
-        (kind != EventCharacter && std::find(heldEvents.begin(), heldEvents.end(), event) != heldEvents.end()))
+    if (OpensPopupMenu(kind, number))
         return;
+    if (kind == EventCharacter) {
+        if (heldCharacters >= HeldCharacterLimit)
+            return;
+        heldCharacters++;
+    } else if (std::find(heldEvents.begin(), heldEvents.end(), event) != heldEvents.end()) {
+        return;
+    }
     heldEvents.push_back(event);
 }
 
@@ -190,9 +150,10 @@ static void PopupMenu()
     popupMenuOpen = false;
     std::vector<std::pair<EventKind, int>> held;
     held.swap(heldEvents);
-    for (size_t i = 0; i < held.size() && !AppState.quitRequested; i++)
+    heldCharacters = 0;
+    for (size_t i = 0; i < held.size() && !ProgramIsOver(); i++)
         HandleEvent(held[i].first, held[i].second);
-    if (choice.command && !AppState.quitRequested)
+    if (choice.command && !ProgramIsOver())
         ActOnChoice(choice);
 }
 
@@ -205,11 +166,11 @@ bool HandleEvent(EventKind kind, int number)
     switch (kind) {
     case EventControl:     OnButton(number); break;
     case EventCommand:     OnCommand(number); break;
-    case EventClose:       End(); break;
+    case EventClose:       EndProgram(); break;
     case EventActivate:    Activated(); break;
     case EventRightButton: PopupMenu(); break;
     case EventCharacter:   Typed(number); break;
-    case EventHotkey:      CalledUp(); break;
+    case EventHotkey:      BringBack(); break;
     }
-    return AppState.quitRequested != 0;
+    return ProgramIsOver();
 }

@@ -15,4 +15,6 @@ uintptr_t ProcCreateMutex(const char* name, bool& existed);  // CreateMutexA(NUL
 void ProcCloseHandle(uintptr_t handle);
 std::string ProcCommandLine();                                // GetCommandLineA, program path included
 void ProcSleep(int milliseconds);
-void ProcExit();                                              // ExitProcess(0); returns only on the test desktop
+// ExitProcess(0), or TerminateProcess with 0 when another thread of the program may still be at work;
+// returns only on the test desktop.
+void ProcExit(bool threadsStopped);

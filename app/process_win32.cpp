@@ -23,4 +23,11 @@ uintptr_t ProcCreateMutex(const char* name, bool& existed)
 void ProcCloseHandle(uintptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 std::string ProcCommandLine() { return GetCommandLineA(); }
 void ProcSleep(int milliseconds) { Sleep(milliseconds); }
-void ProcExit() { ExitProcess(0); }
+// ExitProcess has every library clean up under the loader's lock, which waits for whatever lock another
+// thread of ours still holds; TerminateProcess waits for nothing.
+void ProcExit(bool threadsStopped)
+{
+    if (!threadsStopped)
+        TerminateProcess(GetCurrentProcess(), 0);
+    ExitProcess(0);
+}

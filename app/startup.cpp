@@ -5,11 +5,11 @@
 #include "app/handlers.h"
 #include "app/hotkey.h"
 #include "app/process.h"
+#include "app/use.h"
 #include "records/app_state.h"
 #include "records/settings.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
-#include "winlist/window_list.h"
 
 const char* const InstanceMutexName = "Brindelle";
 
@@ -57,7 +57,7 @@ static bool ExtensionsValid()
 // In the resident mode the window, created hidden, waits for its key; nothing is walked before the key.
 static bool ResidentHotkeyRegistered()
 {
-    if (!ResidentMode() || UiRegisterHotkey(ResidentHotkey.modifiers, ResidentHotkey.virtualKey))
+    if (!WindowStartsHidden() || UiRegisterHotkey(ResidentHotkey.modifiers, ResidentHotkey.virtualKey))
         return true;
     EndWithHotkeyError(HotkeyInUseText(ResidentHotkey.modifiers, ResidentHotkey.virtualKey));
     return false;
@@ -77,15 +77,11 @@ void RunProgram()
     }
     LoadDefaultTexts();
     ReadCommandLine();
-    if (!ExtensionsValid() || !CreateMainWindow() || !ResidentHotkeyRegistered())
+    if (!ExtensionsValid() || !CreateMainWindow(!WindowStartsHidden()) || !ResidentHotkeyRegistered())
         return;
-    if (!ResidentMode()) {
-        RefreshWindowList();
-        UiFocusControl(ListControl);
-    }
-    AppState.quitRequested = 0;
+    BeginFirstUse();
     UiRunEventLoop(HandleEvent);
-    if (ResidentMode())
+    if (WindowStartsHidden())
         UiUnregisterHotkey();
     ProcCloseHandle(AppState.instanceMutex);
     ExitProgram();
@@ -93,6 +89,5 @@ void RunProgram()
 
 void ExitProgram()
 {
-    UiReleaseUserInterface();
-    ProcExit();
+    ProcExit(UiReleaseUserInterface());
 }

@@ -5,8 +5,15 @@
 
 #include "winlist/window_manager.h"
 
+// Where the use of the window stands; app/use.cpp alone moves it.
+enum UseState : int {
+    UseOngoing,    // the window is shown for the user (or is about to be, at start)
+    UseOver,       // the use has ended and the program stays, its window hidden until the key brings the next
+    ProgramOver,   // the program is to end: the loop stops after the event
+};
+
 struct AppStateRecord {
-    uint32_t quitRequested;              // non-zero ends the loop: 1, or the handle of the window switched to
+    UseState use;
     uintptr_t instanceMutex;             // the named mutex marking the running instance
     bool listPageActive;                 // the list page is shown, not the text page
     WindowHandle programManagerWindow;   // last window met whose lower-cased title is "program manager"

@@ -104,7 +104,7 @@ void OpenMainWindow()
 {
     LoadDefaultTexts();
     SetDefaultFilter();
-    CreateMainWindow();
+    CreateMainWindow(!ResidentMode());
 }
 
 // ---- window manager ----
@@ -314,7 +314,11 @@ void ProcSleep(int milliseconds)
     for (const auto& request : arrived)
         ApplyRequest(request.first, request.second);
 }
-void ProcExit() { Desktop.exits++; }
+void ProcExit(bool threadsStopped)
+{
+    Desktop.exits++;
+    Desktop.exitedAtOnce = !threadsStopped;
+}
 
 // ---- toolkit ----
 
@@ -407,7 +411,11 @@ void UiRunEventLoop(EventHandler handler)
             return;
 }
 
-void UiReleaseUserInterface() { Desktop.released = true; }
+bool UiReleaseUserInterface()
+{
+    Desktop.released = true;
+    return !Desktop.workerAtWork;
+}
 
 void UiEnableControl(int control, bool enabled) { Desktop.enabled[control] = enabled; }
 void UiShowControl(int control, bool shown) { Desktop.visible[control] = shown; }
@@ -450,12 +458,12 @@ void UiSetPageText(const std::u16string& text)
     Desktop.pageText = ToAnsi(text);
 }
 
-void UiFindIcons(unsigned walk, std::vector<WindowHandle>& windows, IconFinder finder, IconArrival arrived)
+void UiQueueIconSearch(unsigned walk, std::vector<WindowHandle>& windows, IconFinder finder, IconArrival arrived)
 {
     Desktop.iconJobs.push_back({ walk, windows, finder, arrived, Desktop.items.size() });
 }
 
-void UiStopFindingIcons() { Desktop.iconJobsStopped++; }
+void UiCancelIconSearch() { Desktop.iconJobsStopped++; }
 
 int UiAddListImage(IconHandle icon)
 {

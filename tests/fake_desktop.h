@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/list_icons.h"
 #include "winlist/window_manager.h"
 
 struct FakeWindow {
@@ -32,7 +33,7 @@ struct FakeItem {
     int image;
 };
 
-// What UiFindIcons was handed: one walk's windows, for RunIconJob to find their icons as the worker does.
+// What UiQueueIconSearch was handed: one walk's windows, for RunIconJob to find their icons as the worker does.
 struct FakeIconJob {
     unsigned walk;
     std::vector<WindowHandle> windows;
@@ -61,6 +62,8 @@ struct FakeDesktop {
     // "open", "create", "close N" (the mutex), "register hotkey", "unregister hotkey", "error box", in call order
     std::vector<std::string> handleLog;
     int sleptMilliseconds = 0, exits = 0;
+    bool exitedAtOnce = false;                        // ended without the libraries' clean-up
+    bool workerAtWork = false;                        // the toolkit's worker does not stop when asked
 
     // toolkit
     bool failMainWindow = false, failControls = false, failPopupMenu = false;
@@ -102,7 +105,7 @@ struct FakeDesktop {
     std::vector<IconHandle> foreignReleases;          // icons of other programs released: never allowed
     std::vector<IconHandle> images = { 0 };           // the list's images, as the identities of the icons; 0 the default
     std::vector<FakeIconJob> iconJobs;
-    int iconJobsStopped = 0;                          // UiStopFindingIcons calls
+    int iconJobsStopped = 0;                          // UiCancelIconSearch calls
 };
 
 extern FakeDesktop Desktop;

@@ -374,22 +374,22 @@ TEST_F(ResidentUseTest, EndingAUseHidesOnTheListPageAndOnlyACloseRequestEnds)
         EventKind kind;
         int number;
         bool shown;
-        uint32_t quit;
+        UseState use;
         Log requests;
     } cases[] = {
-        /* what                        page      query  event         number             shown  quit  requests */
-        { "switch button",             ListPage, "",    EventControl, SwitchButton,      false, 0, { "show 257 9", "foreground 257" } },
-        { "Enter",                     ListPage, "",    EventCommand, CmdSwitch,         false, 0, { "show 257 9", "foreground 257" } },
-        { "Enter, text page",          TextPage, "",    EventCommand, CmdSwitch,         true,  0, {} },
-        { "minimize all",              ListPage, "",    EventControl, MinimizeAllButton, false, 0, { "show 256 6", "show 257 6" } },
-        { "minimize all, text page",   TextPage, "",    EventControl, MinimizeAllButton, false, 0, { "show 256 6", "show 257 6" } },
-        { "cancel",                    ListPage, "",    EventControl, CancelButton,      false, 0, {} },
-        { "cancel, text page",         TextPage, "",    EventControl, CancelButton,      false, 0, {} },
-        { "Escape",                    ListPage, "",    EventCommand, CmdEscape,         false, 0, {} },
-        { "Escape, a query typed",     ListPage, "fi",  EventCommand, CmdEscape,         true,  0, {} },
-        { "Escape, text page",         TextPage, "",    EventCommand, CmdEscape,         true,  0, {} },
-        { "close request",             ListPage, "",    EventClose,   0,                 true,  1, {} },
-        { "close request, text page",  TextPage, "",    EventClose,   0,                 true,  1, {} },
+        /* what                        page      query  event         number             shown  use          requests */
+        { "switch button",             ListPage, "",    EventControl, SwitchButton,      false, UseOver,     { "show 257 9", "foreground 257" } },
+        { "Enter",                     ListPage, "",    EventCommand, CmdSwitch,         false, UseOver,     { "show 257 9", "foreground 257" } },
+        { "Enter, text page",          TextPage, "",    EventCommand, CmdSwitch,         true,  UseOngoing,  {} },
+        { "minimize all",              ListPage, "",    EventControl, MinimizeAllButton, false, UseOver,     { "show 256 6", "show 257 6" } },
+        { "minimize all, text page",   TextPage, "",    EventControl, MinimizeAllButton, false, UseOver,     { "show 256 6", "show 257 6" } },
+        { "cancel",                    ListPage, "",    EventControl, CancelButton,      false, UseOver,     {} },
+        { "cancel, text page",         TextPage, "",    EventControl, CancelButton,      false, UseOver,     {} },
+        { "Escape",                    ListPage, "",    EventCommand, CmdEscape,         false, UseOver,     {} },
+        { "Escape, a query typed",     ListPage, "fi",  EventCommand, CmdEscape,         true,  UseOngoing,  {} },
+        { "Escape, text page",         TextPage, "",    EventCommand, CmdEscape,         true,  UseOngoing,  {} },
+        { "close request",             ListPage, "",    EventClose,   0,                 true,  ProgramOver, {} },
+        { "close request, text page",  TextPage, "",    EventClose,   0,                 true,  ProgramOver, {} },
     };
     for (const auto& c : cases) {
         SetUp();
@@ -398,7 +398,7 @@ TEST_F(ResidentUseTest, EndingAUseHidesOnTheListPageAndOnlyACloseRequestEnds)
             HandleEvent(EventCharacter, *unit);
         Desktop.windowLog.clear();
         HandleEvent(c.kind, c.number);
-        EXPECT_EQ(c.quit, AppState.quitRequested) << c.what;
+        EXPECT_EQ(c.use, AppState.use) << c.what;
         EXPECT_EQ(c.requests, Desktop.requests) << c.what;
         EXPECT_EQ(c.shown, Desktop.mainWindowShown) << c.what;
         if (!c.shown) {
@@ -415,7 +415,7 @@ TEST_F(ResidentUseTest, AnEmptyListHasNothingToSwitchToAndStaysShown)
     HandleEvent(EventHotkey, 0);
     HandleEvent(EventCommand, CmdSwitch);
     EXPECT_TRUE(Desktop.mainWindowShown);
-    EXPECT_EQ(0u, AppState.quitRequested);
+    EXPECT_EQ(UseOngoing, AppState.use);
 }
 
 // Called up from hidden: the walk is made before the window shows, the search is cleared, item 0 is
@@ -443,7 +443,7 @@ TEST_F(ResidentUseTest, TheKeyWhileHiddenWalksAnewThenShowsTheListFocused)
         EXPECT_EQ(u"Nom de la fen\u00EAtre", Desktop.listHeading) << "the heading without a query";
         EXPECT_TRUE(AppState.listPageActive);
         EXPECT_TRUE(Desktop.visible[ListControl] && !Desktop.visible[TextPageControl]);
-        EXPECT_EQ(0u, AppState.quitRequested);
+        EXPECT_EQ(UseOngoing, AppState.use);
     }
 }
 

@@ -24,10 +24,22 @@ TEST_F(StartupTest, AFirstInstanceOpensFillsFocusesAndEndsThroughTheLoop)
     EXPECT_EQ(ExpectedTexts[TitleText], Desktop.mainTitle);
     EXPECT_EQ((std::vector<std::string>{ "editor" }), ListTexts());
     EXPECT_EQ(ListControl, Desktop.focus);
-    EXPECT_EQ(1u, AppState.quitRequested);
+    EXPECT_EQ(ProgramOver, AppState.use);
     EXPECT_TRUE(Desktop.pageText.empty()) << "no event is handled after the one that ends the loop";
     EXPECT_TRUE(Desktop.released);
     EXPECT_EQ(1, Desktop.exits);
+    EXPECT_FALSE(Desktop.exitedAtOnce) << "the libraries' clean-up skipped with every thread stopped";
+}
+
+// A worker that did not stop when asked may hold a lock that the libraries' clean-up would wait for.
+TEST_F(StartupTest, AWorkerStillAtWorkAtTheEndIsNotWaitedFor)
+{
+    Desktop.workerAtWork = true;
+    Desktop.events = { { EventCommand, CmdEscape } };
+    RunProgram();
+    EXPECT_TRUE(Desktop.released);
+    EXPECT_EQ(1, Desktop.exits);
+    EXPECT_TRUE(Desktop.exitedAtOnce);
 }
 
 // The mutex found at the open step, or created by another instance between that step and the creation.
@@ -137,36 +149,36 @@ struct HandlerCase {
     Page page;
     EventKind kind;
     int number;
-    uint32_t quit;
+    UseState use;
     std::vector<std::string> requests;
 };
 
-TEST_F(HandlerTest, EachEventActsAndSetsTheQuitRequestAsItsRowSays)
+TEST_F(HandlerTest, EachEventActsAndLeavesTheUseAsItsRowSays)
 {
     const HandlerCase cases[] = {
-        { "switch button",            ListPage, EventControl, SwitchButton,      0x101, { "show 257 9", "foreground 257" } },
-        { "switch button, text page", TextPage, EventControl, SwitchButton,      0,     {} },
-        { "minimize all",             ListPage, EventControl, MinimizeAllButton, 1,     { "show 256 6", "show 257 6" } },
-        { "minimize all, text page",  TextPage, EventControl, MinimizeAllButton, 1,     { "show 256 6", "show 257 6" } },
-        { "cancel",                   ListPage, EventControl, CancelButton,      1,     {} },
-        { "cancel, text page",        TextPage, EventControl, CancelButton,      1,     {} },
-        { "list control event",       ListPage, EventControl, ListControl,       0,     {} },
-        { "text page control event",  TextPage, EventControl, TextPageControl,   0,     {} },
-        { "Enter",                    ListPage, EventCommand, CmdSwitch,         0x101, { "show 257 9", "foreground 257" } },
-        { "Enter, text page",         TextPage, EventCommand, CmdSwitch,         0,     {} },
-        { "Escape",                   ListPage, EventCommand, CmdEscape,         1,     {} },
-        { "Escape, text page",        TextPage, EventCommand, CmdEscape,         0,     {} },
-        { "refresh",                  TextPage, EventCommand, CmdRefresh,        0,     {} },
-        { "unknown command",          ListPage, EventCommand, 12,                0,     {} },
-        { "command 0",                ListPage, EventCommand, 0,                 0,     {} },
-        { "close request",            ListPage, EventClose,   0,                 1,     {} },
-        { "close request, text page", TextPage, EventClose,   0,                 1,     {} },
+        { "switch button",            ListPage, EventControl, SwitchButton,      ProgramOver, { "show 257 9", "foreground 257" } },
+        { "switch button, text page", TextPage, EventControl, SwitchButton,      UseOngoing,  {} },
+        { "minimize all",             ListPage, EventControl, MinimizeAllButton, ProgramOver, { "show 256 6", "show 257 6" } },
+        { "minimize all, text page",  TextPage, EventControl, MinimizeAllButton, ProgramOver, { "show 256 6", "show 257 6" } },
+        { "cancel",                   ListPage, EventControl, CancelButton,      ProgramOver, {} },
+        { "cancel, text page",        TextPage, EventControl, CancelButton,      ProgramOver, {} },
+        { "list control event",       ListPage, EventControl, ListControl,       UseOngoing,  {} },
+        { "text page control event",  TextPage, EventControl, TextPageControl,   UseOngoing,  {} },
+        { "Enter",                    ListPage, EventCommand, CmdSwitch,         ProgramOver, { "show 257 9", "foreground 257" } },
+        { "Enter, text page",         TextPage, EventCommand, CmdSwitch,         UseOngoing,  {} },
+        { "Escape",                   ListPage, EventCommand, CmdEscape,         ProgramOver, {} },
+        { "Escape, text page",        TextPage, EventCommand, CmdEscape,         UseOngoing,  {} },
+        { "refresh",                  TextPage, EventCommand, CmdRefresh,        UseOngoing,  {} },
+        { "unknown command",          ListPage, EventCommand, 12,                UseOngoing,  {} },
+        { "command 0",                ListPage, EventCommand, 0,                 UseOngoing,  {} },
+        { "close request",            ListPage, EventClose,   0,                 ProgramOver, {} },
+        { "close request, text page", TextPage, EventClose,   0,                 ProgramOver, {} },
     };
     for (const auto& c : cases) {
         SetUp();
         ShowPage(c.page);
         HandleEvent(c.kind, c.number);
-        EXPECT_EQ(c.quit, AppState.quitRequested) << c.what;
+        EXPECT_EQ(c.use, AppState.use) << c.what;
         EXPECT_EQ(c.requests, Desktop.requests) << c.what;
     }
 }
@@ -178,9 +190,9 @@ TEST_F(HandlerTest, EscapeOnTheTextPageReturnsToTheFocusedListAndASecondEscapeEn
     OnCommand(CmdEscape);
     EXPECT_TRUE(AppState.listPageActive);
     EXPECT_EQ(ListControl, Desktop.focus);
-    EXPECT_EQ(0u, AppState.quitRequested);
+    EXPECT_EQ(UseOngoing, AppState.use);
     OnCommand(CmdEscape);
-    EXPECT_EQ(1u, AppState.quitRequested);
+    EXPECT_EQ(ProgramOver, AppState.use);
 }
 
 TEST_F(HandlerTest, RefreshOnTheTextPageRebuildsTheHiddenListAndKeepsThePage)
@@ -245,10 +257,45 @@ TEST_F(HandlerTest, EventsHeldUnderTheMenuAreHandedOverInOrder)
                 HandleEvent(EventCharacter, unit);
     };
     EXPECT_FALSE(HandleEvent(EventRightButton, 0));
-    EXPECT_EQ(0u, AppState.quitRequested);
+    EXPECT_EQ(UseOngoing, AppState.use);
     EXPECT_TRUE(AppState.listPageActive);
     EXPECT_EQ(0u, Desktop.pageText.find("Brindelle ")) << Desktop.pageText;
     EXPECT_EQ(u"ss", AppState.searchQuery);
+}
+
+// Characters are held up to their bound and no further; an event of another kind that comes after
+// them is held whatever came before. Backspaces on an empty query change nothing, so the one letter at
+// the bound shows whether the characters past it were dropped.
+TEST_F(HandlerTest, CharactersPastTheirBoundAreDroppedAndAnEndAfterThemIsKept)
+{
+    const struct {
+        const char* what;
+        EventKind kind;
+        int number;
+        UseState use;
+        std::u16string query;
+        bool listPage;
+    } cases[] = {
+        /* what             event         number          use          query  list page */
+        { "close request",  EventClose,   0,              ProgramOver, u"k",  true },
+        { "second start",   EventCommand, CmdBroughtBack, UseOngoing,  u"",   true },
+        { "help",           EventCommand, CmdHelp,        UseOngoing,  u"k",  false },
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Desktop.focus = ListControl;
+        Desktop.whilePopupOpen = [&c] {
+            for (size_t i = 1; i < HeldCharacterLimit; i++)
+                HandleEvent(EventCharacter, '\b');
+            HandleEvent(EventCharacter, 'k');   // the last one held
+            HandleEvent(EventCharacter, 'd');   // past the bound
+            HandleEvent(c.kind, c.number);
+        };
+        HandleEvent(EventRightButton, 0);
+        EXPECT_EQ(c.use, AppState.use) << c.what;
+        EXPECT_EQ(c.query, AppState.searchQuery) << c.what;
+        EXPECT_EQ(c.listPage, AppState.listPageActive) << c.what;
+    }
 }
 
 TEST_F(HandlerTest, AnEndHeldUnderTheMenuEndsTheProgramBeforeTheChoiceActs)
@@ -257,7 +304,7 @@ TEST_F(HandlerTest, AnEndHeldUnderTheMenuEndsTheProgramBeforeTheChoiceActs)
     Desktop.popupChoice = CmdMinimize;
     Desktop.whilePopupOpen = [] { HandleEvent(EventClose, 0); };
     EXPECT_TRUE(HandleEvent(EventRightButton, 0));
-    EXPECT_EQ(1u, AppState.quitRequested);
+    EXPECT_EQ(ProgramOver, AppState.use);
     EXPECT_TRUE(Desktop.requests.empty()) << Desktop.requests.front();
 }
 

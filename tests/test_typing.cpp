@@ -76,7 +76,7 @@ TEST_P(TypedQueryTest, NarrowsTheListAndShowsTheQuery)
     EXPECT_EQ(c.shown, ListTextsUtf16());
     EXPECT_EQ(c.heading, Desktop.listHeading);
     EXPECT_EQ(c.shown.empty() ? -1 : 0, Desktop.selected);
-    EXPECT_EQ(0u, AppState.quitRequested);
+    EXPECT_EQ(UseOngoing, AppState.use);
     EXPECT_EQ(4, Desktop.titleReads) << "typing walks no window again";
 }
 
@@ -200,7 +200,7 @@ TEST_F(TypingTest, EnterSwitchesToTheFirstWindowFound)
 {
     Type(u"word");
     EXPECT_TRUE(Command(CmdSwitch));
-    EXPECT_EQ(0x101u, AppState.quitRequested);
+    EXPECT_EQ(ProgramOver, AppState.use);
 }
 
 TEST_F(TypingTest, MinimizeAllMinimizesTheWindowsShownOnly)

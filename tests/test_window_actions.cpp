@@ -143,7 +143,7 @@ TEST_F(ActionsTest, PopupWindowCommandsActPauseAndRebuildTheList)
         EXPECT_EQ(500, Desktop.sleptMilliseconds);
         EXPECT_EQ(c.list, ListTexts());
         EXPECT_EQ(0, Desktop.selected);
-        EXPECT_EQ(0u, AppState.quitRequested);
+        EXPECT_EQ(UseOngoing, AppState.use);
     }
 }
 

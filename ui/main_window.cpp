@@ -53,9 +53,9 @@ static const struct {
     { CmdMaximize,   StyleMaximizeBox },
 };
 
-bool CreateMainWindow()
+bool CreateMainWindow(bool shown)
 {
-    if (!UiOpenMainWindow(UiTexts.windowTitle, !ResidentMode()) ||
+    if (!UiOpenMainWindow(UiTexts.windowTitle, shown) ||
         !UiCreateControls(ColumnHeading, UiTexts.switchButton, UiTexts.minimizeAllButton, UiTexts.cancelButton)) {
         UiShowErrorBox(u"Error", u"Can't create windows !");
         ExitProgram();
@@ -70,10 +70,10 @@ bool CreateMainWindow()
     }
     shortcuts.insert(shortcuts.end(), std::begin(KeyShortcuts), std::end(KeyShortcuts));
     UiInstallShortcuts(shortcuts);
-    if (ResidentMode())
-        SwitchPage(ListPage);
-    else
+    if (shown)
         ShowPage(ListPage);
+    else
+        SwitchPage(ListPage);
     return true;
 }
 

@@ -21,8 +21,8 @@ enum CommandId : int {
 
 enum Page : bool { ListPage = false, TextPage = true };
 
-// Shown at once, or hidden in the resident mode; false only after the failure path ran ExitProgram.
-bool CreateMainWindow();
+// Shown at once, or hidden for the resident mode; false only after the failure path ran ExitProgram.
+bool CreateMainWindow(bool shown);
 void ShowPage(Page page);
 // The page's controls alone, the focus left where it is: a hidden window must not take the activation
 // that the focus brings; the focus follows the page when the window is next activated.

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 
-#include "ui/controls.h"
+#include "ui/list_icons.h"
 
 // How long each WM_GETICON may wait for its answer. A window that takes longer gets the next source,
 // and the other windows of its thread are not asked again during the walk.

@@ -8,6 +8,7 @@
 #include "records/app_state.h"
 #include "records/settings.h"
 #include "ui/controls.h"
+#include "ui/list_icons.h"
 #include "winlist/window_icons.h"
 #include "winlist/window_search.h"
 
@@ -195,14 +196,14 @@ static void FindIconsOfWalk()
     std::vector<WindowHandle> windows(walked.size());
     for (size_t i = 0; i < walked.size(); i++)
         windows[i] = walked[i].handle;
-    UiFindIcons(++walkNumber, windows, FindWindowIcon, ShowArrivedIcon);
+    UiQueueIconSearch(++walkNumber, windows, FindWindowIcon, ShowArrivedIcon);
 }
 
 // The walk goes over one snapshot of the Z order, which holds each window once: a window destroyed
 // before its turn reads as untitled and styleless and is left out, and the rest are all met.
 void RefreshWindowList()
 {
-    UiStopFindingIcons();
+    UiCancelIconSearch();
     RefreshTexts texts = TextsOfThisRefresh();
     std::vector<WindowEntry> entries;
     char16_t buffer[257];

@@ -229,6 +229,7 @@ struct MessageWatch {
 };
 testing::AssertionResult WatchMessages(MessageWatch& watch, HWND window);
 bool MessagesTaken(HWND window, uint32_t& taken);
+bool CharactersTaken(HWND window, uint32_t& taken);   // the WM_CHAR messages among them
 // The control's text, in its own font, fits inside it with a few pixels to spare on each side.
 testing::AssertionResult CaptionFits(HWND control);
 // The window class's big and small icon as the program's process sees them (Wine gives another

@@ -16,6 +16,7 @@ enum ProbeQuery {
     ProbeFont = 2,        // target: any window; reply: ProbeFontRecord
     ProbeClassIcons = 3,  // target: any window; reply: ProbeIconRecord and pixels, the big icon then the small
     ProbeMessagesTaken = 4,  // target: any window; reply: uint32_t, the messages ProbeCountHook has counted
+    ProbeCharactersTaken = 5,  // target: any window; reply: uint32_t, the WM_CHAR messages among them
 };
 
 struct ProbeMenuRecord {

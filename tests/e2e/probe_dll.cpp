@@ -118,14 +118,18 @@ static std::string ClassIcons(HWND window)
 
 // Every message the thread takes from its queue, posted, input or timer; sent messages, the probe's
 // queries among them, pass no GetMessage and are not counted.
-static uint32_t messagesTaken;
+static uint32_t messagesTaken, charactersTaken;
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeCountHook(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HC_ACTION)
         messagesTaken++;
+    if (code == HC_ACTION && wParam == PM_REMOVE && reinterpret_cast<const MSG*>(lParam)->message == WM_CHAR)
+        charactersTaken++;
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
+
+static std::string Count(uint32_t count) { return std::string(reinterpret_cast<const char*>(&count), sizeof count); }
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeHook(int code, WPARAM wParam, LPARAM lParam)
 {
@@ -135,8 +139,8 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeHook(int code, WPARAM wPa
         std::string reply = sent->wParam == ProbeMenuItems       ? MenuItems(sent->hwnd)
                             : sent->wParam == ProbeFont          ? Font(sent->hwnd)
                             : sent->wParam == ProbeClassIcons    ? ClassIcons(sent->hwnd)
-                            : sent->wParam == ProbeMessagesTaken ? std::string(reinterpret_cast<const char*>(&messagesTaken),
-                                                                               sizeof messagesTaken)
+                            : sent->wParam == ProbeMessagesTaken ? Count(messagesTaken)
+                            : sent->wParam == ProbeCharactersTaken ? Count(charactersTaken)
                                                                  : std::string();
         COPYDATASTRUCT data = { static_cast<ULONG_PTR>(sent->wParam), static_cast<DWORD>(reply.size()),
                                 const_cast<char*>(reply.data()) };

@@ -474,6 +474,13 @@ bool MessagesTaken(HWND window, uint32_t& taken)
     return Probe(window, ProbeMessagesTaken, reply) && Take(reply, at, taken);
 }
 
+bool CharactersTaken(HWND window, uint32_t& taken)
+{
+    std::string reply;
+    size_t at = 0;
+    return Probe(window, ProbeCharactersTaken, reply) && Take(reply, at, taken);
+}
+
 bool ReadPopupMenu(HWND menuWindow, std::vector<MenuItem>& items)
 {
     std::string reply;

@@ -221,6 +221,33 @@ TEST_P(ListCharacters, GoToTheSearch)
 
 INSTANTIATE_TEST_SUITE_P(Messages, ListCharacters, testing::ValuesIn(CharacterRows), RowName());
 
+// An input method's character is taken by the list's own procedure, as it comes: handed on, the list-view
+// would turn it into a WM_CHAR posted for later, which reaches the search all the same.
+TEST(ListCharacters, AnInputMethodsCharacterIsTakenAsItComes)
+{
+    Program program;
+    ASSERT_TRUE(LaunchReady(program));
+    HWND list = Control(program, ListId);
+    MessageWatch watch;
+    ASSERT_TRUE(WatchMessages(watch, program.main));
+    std::wstring query;
+    for (bool sent : { true, false }) {
+        SCOPED_TRACE(sent ? "sent" : "posted");
+        query += L'\u65E5';
+        if (sent) {
+            DWORD_PTR ignored;
+            ASSERT_TRUE(SendMessageTimeoutW(list, WM_IME_CHAR, L'\u65E5', 1, SMTO_ABORTIFHUNG, DefaultTimeoutMs, &ignored));
+        } else {
+            ASSERT_TRUE(PostMessageW(list, WM_IME_CHAR, L'\u65E5', 1));
+        }
+        EXPECT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list) == Heading + L" : " + query; }))
+            << Printable(ListHeadingUtf16(list));
+        uint32_t characters = 0;
+        ASSERT_TRUE(CharactersTaken(program.main, characters)) << "the probe DLL did not answer";
+        EXPECT_EQ(0u, characters) << "the character came back as a WM_CHAR";
+    }
+}
+
 // A program that asks whether the list takes code points is told it does.
 TEST(ListCharacters, TheListSaysItTakesCodePoints)
 {

@@ -397,6 +397,47 @@ TEST_F(Resident, TheKeyWhileShownRefreshesClearsTheSearchAndActivates)
     EXPECT_EQ(ListHeadingUtf16(list), Heading());
 }
 
+// ---- the key's messages as another program posts them ----
+
+// WM_HOTKEY can be posted by any program. Neither another id nor another combination in its key data
+// calls the window up: the help command posted after them, handled once they have been, shows its page
+// on the window still hidden, and nothing was walked.
+TEST_F(Resident, KeyMessagesOfAnotherIdOrCombinationAreNotTheKey)
+{
+    const struct {
+        WPARAM id;
+        LPARAM keys;
+    } posted[] = {
+        /* id                       keys */
+        { 1,                        MAKELPARAM(MOD_CONTROL | MOD_ALT, 'Q') },
+        { 1,                        MAKELPARAM(MOD_CONTROL, 'W') },
+        { 1,                        0 },
+        { 999,                      MAKELPARAM(MOD_CONTROL | MOD_ALT, 'W') },
+        { static_cast<WPARAM>(-1),  MAKELPARAM(MOD_CONTROL | MOD_ALT, 'W') },
+    };
+    for (const auto& message : posted)
+        ASSERT_TRUE(PostMessageA(program.main, WM_HOTKEY, message.id, message.keys));
+    ASSERT_TRUE(PostMessageA(program.main, WM_COMMAND, 7, 0)) << "F1's command";
+    EXPECT_TRUE(WaitUntil([&] { return PageText(program).rfind("Brindelle ", 0) == 0; })) << "the help command was not handled";
+    EXPECT_FALSE(IsWindowVisible(program.main)) << "a posted message of another id or combination called it up";
+    EXPECT_EQ(0u, IconsShownWalk(program)) << "the windows were walked";
+    ASSERT_TRUE(CallUp()) << "the key itself still works";
+}
+
+// Ten thousand of the key's own messages, waiting together while the program's thread is held: taken
+// as one press, one walk, and Escape is answered as soon.
+TEST_F(Resident, AFloodOfTheKeysOwnMessagesWalksOnce)
+{
+    ASSERT_NE(SuspendThread(program.info.hThread), static_cast<DWORD>(-1));
+    for (int i = 0; i < 10000; i++)
+        PostMessageA(program.main, WM_HOTKEY, 1, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'W'));
+    ASSERT_NE(ResumeThread(program.info.hThread), static_cast<DWORD>(-1));
+    ASSERT_TRUE(WaitUntilCalledUp(program));
+    ASSERT_TRUE(WaitForIcons(program)) << "walk after walk";
+    EXPECT_EQ(1u, IconsShownWalk(program)) << "the flood walked the windows more than once";
+    EXPECT_TRUE(EscapeHides(program));
+}
+
 // ---- a second start ----
 
 struct SecondStartRow {
