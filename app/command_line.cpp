@@ -33,7 +33,7 @@ std::vector<std::string> SplitCommandLine(const std::string& line)
 }
 
 // The tokens after the program path, split once by ReadCommandLine: the groups' parameters, with the next
-// one to read, and the extensions, wherever they stand.
+// one to read, and the extensions, wherever they stand, read as they are met.
 static std::vector<std::string> parameters, extensions;
 static size_t nextParameter;
 
@@ -43,7 +43,7 @@ static void SplitParameters()
     parameters.clear();
     extensions.clear();
     for (size_t i = 1; i < tokens.size(); i++)
-        (IsExtension(tokens[i]) ? extensions : parameters).push_back(tokens[i]);
+        (ReadExtension(tokens[i]) ? extensions : parameters).push_back(std::move(tokens[i]));
     nextParameter = 0;
 }
 
@@ -157,8 +157,6 @@ void ReadCommandLine()
     SplitParameters();
     if (ParameterCount() > 0)
         ReadGroups();
-    for (const std::string& extension : extensions) {
+    for (const std::string& extension : extensions)
         parameterEcho += (parameterEcho.empty() ? "" : "\r\n") + extension;
-        ReadExtension(extension);
-    }
 }

@@ -141,19 +141,14 @@ static bool BeginsWithLabel(const std::string& parameter, const char* label)
     return parameter.size() >= length && SameName(parameter.c_str(), length, label);
 }
 
-bool IsExtension(const std::string& parameter)
+bool ReadExtension(const std::string& parameter)
 {
     for (const auto& row : Extensions)
-        if (BeginsWithLabel(parameter, row.label))
-            return true;
-    return false;
-}
-
-void ReadExtension(const std::string& parameter)
-{
-    for (const auto& row : Extensions)
-        if (BeginsWithLabel(parameter, row.label))
+        if (BeginsWithLabel(parameter, row.label)) {
             row.read(parameter, parameter.substr(LabelLength(row.label)));
+            return true;
+        }
+    return false;
 }
 
 std::string HotkeyName(uint32_t modifiers, int virtualKey)
@@ -171,7 +166,7 @@ std::string HotkeyName(uint32_t modifiers, int virtualKey)
 // The program's fixed texts are English, as its other error box is: ASCII, whose UTF-16 units are its
 // bytes. A box's text is its parts joined, and a null part stands for the one piece that may be in any
 // script (a parameter, a character).
-static std::u16string BoxText(std::initializer_list<const char*> parts, const std::u16string& piece = {})
+static std::u16string BoxText(std::initializer_list<const char*> parts, const char16_t* piece = u"")
 {
     std::u16string text;
     for (const char* part : parts) {
@@ -204,15 +199,14 @@ static std::u16string QuotedPart(const std::string& parameter)
 static std::u16string InvalidHotkeyText(const std::string& parameter)
 {
     return BoxText({ "The parameter \"", nullptr, "\" names no key combination.\n\n", HotkeyForm },
-                   QuotedPart(parameter));
+                   QuotedPart(parameter).c_str());
 }
 
 static std::u16string InvalidSwitchText(const std::string& parameter)
 {
     return BoxText({ "The parameter \"", nullptr, "\" names no way of switching.\n\nWrite it as Switch=", OnRelease,
-                     ", beside a Hotkey= whose combination has a modifier: hold the modifiers, tap the key to step "
-                     "through the list, and let them go to switch to the window selected." },
-                   QuotedPart(parameter));
+                     ", beside a Hotkey= with a modifier: hold the modifiers, tap the key to step, let go to switch." },
+                   QuotedPart(parameter).c_str());
 }
 
 // The keys that type a character with no modifier or Shift alone: those that need a modifier.
@@ -250,16 +244,14 @@ static std::u16string CharacterTaken(uint32_t modifiers, int virtualKey)
 }
 
 // Suggested instead: an F key types nothing in any layout, and with modifiers it is free of the F keys
-// that programs use alone. A space is named, not quoted.
+// that programs use alone.
 static std::u16string TakesCharacterText(uint32_t modifiers, int virtualKey, const std::u16string& character)
 {
-    bool space = character == u" ";
-    return BoxText({ "The key combination ", HotkeyName(modifiers, virtualKey).c_str(), space ? " types " : " types \"",
-                     nullptr, space ? " in the keyboard layout in use" : "\" in the keyboard layout in use",
-                     (modifiers & ModifierAlt) ? ", where Ctrl+Alt is AltGr" : "",
-                     ", so Brindelle would take that character from every program.\n\nChoose another one, such as "
-                     "Hotkey=Ctrl+Shift+F12: an F key types no character in any layout." },
-                   space ? u"a space" : character);
+    return BoxText({ "The key combination ", HotkeyName(modifiers, virtualKey).c_str(), " types \"", nullptr,
+                     "\" in the keyboard layout in use", (modifiers & ModifierAlt) ? ", where Ctrl+Alt is AltGr" : "",
+                     ", so Brindelle would take it from every program.\n\nChoose another, such as "
+                     "Hotkey=Ctrl+Shift+F12: an F key types nothing in any layout." },
+                   character.c_str());
 }
 
 std::u16string ExtensionErrorText()

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-// The parameter begins with Hotkey= or Switch=, in any case: it is read as such wherever it stands.
-bool IsExtension(const std::string& parameter);
-// Records an extension in ResidentHotkey, with what it names; a later one of the same label replaces it.
-void ReadExtension(const std::string& parameter);
+// A parameter that begins with Hotkey= or Switch=, in any case, is an extension wherever it stands: it is
+// recorded in ResidentHotkey with what it names, a later one of the same label replacing it. False for
+// any other parameter, which is left alone.
+bool ReadExtension(const std::string& parameter);
 // The modifiers and key that the text after Hotkey= names; false when it names no valid combination.
 bool ParseHotkey(const std::string& combination, uint32_t& modifiers, int& virtualKey);
 std::string HotkeyName(uint32_t modifiers, int virtualKey);   // "Ctrl+Alt+W": the modifiers in a fixed order

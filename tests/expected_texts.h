@@ -59,17 +59,17 @@ inline std::string InvalidHotkeyBoxText(const std::string& quoted)
 inline std::string InvalidSwitchBoxText(const std::string& quoted)
 {
     return "The parameter \"" + quoted + "\" names no way of switching.\n\n"
-           "Write it as Switch=OnRelease, beside a Hotkey= whose combination has a modifier: hold the modifiers, "
-           "tap the key to step through the list, and let them go to switch to the window selected.";
+           "Write it as Switch=OnRelease, beside a Hotkey= with a modifier: hold the modifiers, tap the key to step, "
+           "let go to switch.";
 }
-// A combination that types a character in the keyboard layout in use, named with the character (a
-// space as "a space"), and AltGr named where Alt is one of its modifiers.
+// A combination that types a character in the keyboard layout in use, named with the character, and
+// AltGr named where Alt is one of its modifiers.
 inline std::string TakesCharacterBoxText(const std::string& combination, const std::string& character, bool altGr)
 {
-    return "The key combination " + combination + " types " + (character == " " ? "a space" : "\"" + character + "\"") +
-           " in the keyboard layout in use" + (altGr ? ", where Ctrl+Alt is AltGr" : "") +
-           ", so Brindelle would take that character from every program.\n\n"
-           "Choose another one, such as Hotkey=Ctrl+Shift+F12: an F key types no character in any layout.";
+    return "The key combination " + combination + " types \"" + character + "\" in the keyboard layout in use" +
+           (altGr ? ", where Ctrl+Alt is AltGr" : "") +
+           ", so Brindelle would take it from every program.\n\n"
+           "Choose another, such as Hotkey=Ctrl+Shift+F12: an F key types nothing in any layout.";
 }
 inline std::string HotkeyInUseBoxText(const std::string& combination)
 {

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     size_t groups = 0;
     for (size_t i = 1; i < tokens.size(); i++) {
-        bool extension = IsExtension(tokens[i]);
+        bool extension = ReadExtension(tokens[i]);
         groups += !extension;
         // Every extension stands whole in the record.
         if (extension && parameterEcho.find(tokens[i]) == std::string::npos)

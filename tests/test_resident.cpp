@@ -335,8 +335,7 @@ TEST_P(CharacterTakenTest, ACombinationThatTypesACharacterIsRefused)
     EXPECT_EQ("Error", Desktop.errorTitle);
     EXPECT_EQ(TakesCharacterBoxText(c.combination, ToAnsi(character), (ResidentHotkey.modifiers & Alt) != 0),
               Desktop.errorText);
-    if (character != u" ")
-        EXPECT_NE(std::u16string::npos, Desktop.errorTextUtf16.find(u"\"" + character + u"\""));
+    EXPECT_NE(std::u16string::npos, Desktop.errorTextUtf16.find(u"\"" + character + u"\""));
     EXPECT_EQ((Log{ "open", "create", "close 8", "error box" }), Desktop.handleLog);
     EXPECT_FALSE(Desktop.mainWindowOpen);
     EXPECT_EQ(1, Desktop.exits);

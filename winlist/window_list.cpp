@@ -71,33 +71,13 @@ static void FollowMarks(std::u16string& closers, char16_t unit)   // the mark ea
         closers.clear();
 }
 
-static std::u16string ClosingMarks(const std::u16string& title)
-{
-    std::u16string closers;
-    for (char16_t unit : title)
-        FollowMarks(closers, unit);
-    return std::u16string(closers.rbegin(), closers.rend());
-}
-
 // Windows' list-view draws the first 259 units of an item's text (it reads them into a buffer of 260 to
 // draw them): a label past that would not show its state word.
 const size_t DrawnLabelUnits = 259;
 
-// The most units of the title that fit with their closing marks and the word, cut between characters.
-static size_t UnitsThatFit(const std::u16string& title, size_t wordUnits)
-{
-    std::u16string closers;
-    size_t fit = 0;
-    for (size_t i = 0; i < title.size(); i++) {
-        FollowMarks(closers, title[i]);
-        if (!IsHighSurrogate(title[i]) && i + 1 + closers.size() + wordUnits <= DrawnLabelUnits)
-            fit = i + 1;
-    }
-    return fit;
-}
-
 // The state word reads as written, whatever direction the title leaves behind it, and shows however
-// long the title: the title is cut to fit before it.
+// long the title: a title too long for it is cut between characters, as far as the word and the marks
+// that close what the cut title leaves open fit.
 static std::u16string Label(const std::u16string& title, uint32_t style, const RefreshTexts& texts)
 {
     size_t first = title.find_first_not_of(u' ');
@@ -106,12 +86,20 @@ static std::u16string Label(const std::u16string& title, uint32_t style, const R
     if (!(style & (StyleMaximize | StyleMinimize)))
         return label;
     const std::u16string& word = (style & StyleMaximize) ? texts.maximizedWord : texts.minimizedWord;
-    std::u16string closers = ClosingMarks(label);
-    if (label.size() + closers.size() + word.size() > DrawnLabelUnits) {
-        label.resize(UnitsThatFit(label, word.size()));
-        closers = ClosingMarks(label);
+    std::u16string closers, closersOfCut;
+    size_t cut = 0;
+    for (size_t i = 0; i < label.size(); i++) {
+        FollowMarks(closers, label[i]);
+        if (!IsHighSurrogate(label[i]) && i + 1 + closers.size() + word.size() <= DrawnLabelUnits) {
+            cut = i + 1;
+            closersOfCut = closers;
+        }
     }
-    return label + closers + word;
+    if (label.size() + closers.size() + word.size() > DrawnLabelUnits) {
+        label.resize(cut);
+        closers.swap(closersOfCut);
+    }
+    return label + std::u16string(closers.rbegin(), closers.rend()) + word;
 }
 
 // A cloaked window keeps WS_VISIBLE but is not on the screen: for the filter alone it counts as not

@@ -22,9 +22,9 @@ std::u16string UiKeyText(uint32_t modifiers, int virtualKey)
     WCHAR text[8];
     int units = ToUnicode(static_cast<UINT>(virtualKey), KeyDown, keys, text, 8, KeepKeyboardState);
     if (units < 0) {   // a dead key: its own character is in the buffer
-        BYTE noKeys[256] = {};
+        keys[VK_SHIFT] = keys[VK_CONTROL] = keys[VK_MENU] = 0;
         WCHAR ignored[8];
-        for (int turn = 0; turn < 4 && ToUnicode(VK_SPACE, KeyDown, noKeys, ignored, 8, KeepKeyboardState) < 0; turn++) {
+        for (int turn = 0; turn < 4 && ToUnicode(VK_SPACE, KeyDown, keys, ignored, 8, KeepKeyboardState) < 0; turn++) {
         }
         units = 1;
     }
