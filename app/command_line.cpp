@@ -32,15 +32,18 @@ std::vector<std::string> SplitCommandLine(const std::string& line)
     }
 }
 
-// The tokens after the program path, split once by ReadCommandLine, and the next one to read.
-static std::vector<std::string> parameters;
+// The tokens after the program path, split once by ReadCommandLine: the groups' parameters, with the next
+// one to read, and the extensions, wherever they stand, read as they are met.
+static std::vector<std::string> parameters, extensions;
 static size_t nextParameter;
 
 static void SplitParameters()
 {
-    parameters = SplitCommandLine(ProcCommandLine());
-    if (!parameters.empty())
-        parameters.erase(parameters.begin());
+    std::vector<std::string> tokens = SplitCommandLine(ProcCommandLine());
+    parameters.clear();
+    extensions.clear();
+    for (size_t i = 1; i < tokens.size(); i++)
+        (ReadExtension(tokens[i]) ? extensions : parameters).push_back(std::move(tokens[i]));
     nextParameter = 0;
 }
 
@@ -132,11 +135,8 @@ static void ApplyTextGroup(const std::string& group, std::string* const (&target
     }
 }
 
-void ReadCommandLine()
+static void ReadGroups()
 {
-    SplitParameters();
-    if (ParameterCount() == 0)
-        return;
     std::string title = EchoNext("Titre=", "\r\n");
     if (!title.empty())
         UiTexts.windowTitle = title;
@@ -149,6 +149,14 @@ void ReadCommandLine()
         if (!field.empty())
             *StyleFields[i] = ParseNumber(field);
     }
-    // Not recorded: the parameter record holds the five groups.
-    ReadHotkeyParameter(NextParameter());
+}
+
+// The record holds each extension as given, on a line of its own after the groups.
+void ReadCommandLine()
+{
+    SplitParameters();
+    if (ParameterCount() > 0)
+        ReadGroups();
+    for (const std::string& extension : extensions)
+        parameterEcho += (parameterEcho.empty() ? "" : "\r\n") + extension;
 }

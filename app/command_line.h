@@ -1,5 +1,5 @@
-// The command line: five positional groups that replace interface texts and filter masks, and after
-// them the resident key.
+// The command line: five positional groups that replace interface texts and filter masks, and the
+// resident mode's extensions wherever they stand.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,10 +1,11 @@
-// Reads the resident key's parameter by its table of names, and writes the texts that name it.
+// Reads the resident mode's parameters, the key by its table of names, and writes the texts that name it.
 #include "app/hotkey.h"
+
+#include <initializer_list>
 
 #include "records/settings.h"
 #include "ui/controls.h"
-
-static const char Label[] = "Hotkey=";
+#include "winlist/window_search.h"
 
 // In the order a combination is named.
 static const struct {
@@ -108,13 +109,46 @@ bool ParseHotkey(const std::string& combination, uint32_t& modifiers, int& virtu
     return false;
 }
 
-void ReadHotkeyParameter(const std::string& parameter)
+static void ReadHotkey(const std::string& parameter, const std::string& combination)
 {
-    const size_t labelLength = sizeof Label - 1;
-    if (parameter.size() < labelLength || !SameName(parameter.c_str(), labelLength, Label))
-        return;
     ResidentHotkey.parameter = parameter;
-    ParseHotkey(parameter.substr(labelLength), ResidentHotkey.modifiers, ResidentHotkey.virtualKey);
+    ParseHotkey(combination, ResidentHotkey.modifiers, ResidentHotkey.virtualKey);
+}
+
+static const char OnRelease[] = "OnRelease";
+
+static void ReadSwitch(const std::string& parameter, const std::string& value)
+{
+    ResidentHotkey.switchParameter = parameter;
+    ResidentHotkey.switchOnRelease = SameName(value.c_str(), value.size(), OnRelease);
+}
+
+// Each extension by its label; the rest of the parameter is its value.
+static const struct {
+    const char* label;
+    void (*read)(const std::string& parameter, const std::string& value);
+} Extensions[] = {
+    /* label       read */
+    { "Hotkey=",   ReadHotkey },
+    { "Switch=",   ReadSwitch },
+};
+
+static size_t LabelLength(const char* label) { return std::char_traits<char>::length(label); }
+
+static bool BeginsWithLabel(const std::string& parameter, const char* label)
+{
+    size_t length = LabelLength(label);
+    return parameter.size() >= length && SameName(parameter.c_str(), length, label);
+}
+
+bool ReadExtension(const std::string& parameter)
+{
+    for (const auto& row : Extensions)
+        if (BeginsWithLabel(parameter, row.label)) {
+            row.read(parameter, parameter.substr(LabelLength(row.label)));
+            return true;
+        }
+    return false;
 }
 
 std::string HotkeyName(uint32_t modifiers, int virtualKey)
@@ -129,18 +163,111 @@ std::string HotkeyName(uint32_t modifiers, int virtualKey)
     return name;
 }
 
-// The program's fixed texts are English, as its other error box is.
+// The program's fixed texts are English, as its other error box is: ASCII, whose UTF-16 units are its
+// bytes. A box's text is its parts joined, and a null part stands for the one piece that may be in any
+// script (a parameter, a character).
+static std::u16string BoxText(std::initializer_list<const char*> parts, const char16_t* piece = u"")
+{
+    std::u16string text;
+    for (const char* part : parts) {
+        if (!part)
+            text += piece;
+        for (; part && *part; part++)
+            text += static_cast<char16_t>(*part);
+    }
+    return text;
+}
+
 static const char HotkeyForm[] =
     "Write it as Hotkey=Ctrl+Alt+W: any of Ctrl, Alt, Shift and Win, and one key, a letter, a digit, "
     "F1 to F24 or Space, joined by +. A letter, a digit or Space needs a modifier; an F key may stand alone.";
 
-std::string InvalidHotkeyText(const std::string& parameter)
+// A parameter is quoted up to a line's worth of characters, so that a box that quotes it fits the screen,
+// and cut between characters: its ANSI bytes are read as characters first, never cut within a pair.
+const size_t QuotedUnits = 40;
+
+static std::u16string QuotedPart(const std::string& parameter)
 {
-    return "The parameter \"" + parameter + "\" names no key combination.\n\n" + HotkeyForm;
+    std::u16string text = WmFromAnsi(parameter);
+    if (text.size() > QuotedUnits) {
+        text = text.substr(0, QuotedUnits - IsHighSurrogate(text[QuotedUnits - 1]));
+        text += u'\u2026';
+    }
+    return text;
 }
 
-std::string HotkeyInUseText(uint32_t modifiers, int virtualKey)
+static std::u16string InvalidHotkeyText(const std::string& parameter)
 {
-    return "Another program uses the key combination " + HotkeyName(modifiers, virtualKey) +
-           ", so Brindelle cannot be called up with it.\n\nChoose another one, in the form Hotkey=Ctrl+Alt+W.";
+    return BoxText({ "The parameter \"", nullptr, "\" names no key combination.\n\n", HotkeyForm },
+                   QuotedPart(parameter).c_str());
+}
+
+static std::u16string InvalidSwitchText(const std::string& parameter)
+{
+    return BoxText({ "The parameter \"", nullptr, "\" names no way of switching.\n\nWrite it as Switch=", OnRelease,
+                     ", beside a Hotkey= with a modifier: hold the modifiers, tap the key to step, let go to switch." },
+                   QuotedPart(parameter).c_str());
+}
+
+// The keys that type a character with no modifier or Shift alone: those that need a modifier.
+static bool TypingKey(int virtualKey)
+{
+    for (const auto& run : KeyNames)
+        if (!run.alone && virtualKey >= run.virtualKey && virtualKey < run.virtualKey + run.count)
+            return true;
+    return false;
+}
+
+// A control character (Ctrl with a letter gives some) is no text.
+static bool IsText(const std::u16string& typed)
+{
+    for (char16_t unit : typed)
+        if (unit >= 0x20 && !(unit >= 0x7F && unit <= 0x9F))
+            return true;
+    return false;
+}
+
+// A registered combination reaches no other program: one that types a character would take that character
+// from all of them. Shift with a letter, a digit or Space types one in every layout; Ctrl+Alt (with or
+// without Shift) is AltGr in the layouts that have it, where what it types is the layout's to say: German
+// Ctrl+Alt+Q types @, Polish Ctrl+Alt+A types a with ogonek. Win is no part of a layout. The character
+// it would take, or empty.
+static std::u16string CharacterTaken(uint32_t modifiers, int virtualKey)
+{
+    bool shiftTypes = modifiers == ModifierShift && TypingKey(virtualKey);
+    if (!shiftTypes && (modifiers & ~ModifierShift) != (ModifierCtrl | ModifierAlt))
+        return std::u16string();
+    std::u16string typed = UiKeyText(modifiers, virtualKey);
+    if (IsText(typed))
+        return typed;
+    return shiftTypes ? std::u16string(1, static_cast<char16_t>(virtualKey)) : std::u16string();
+}
+
+// Suggested instead: an F key types nothing in any layout, and with modifiers it is free of the F keys
+// that programs use alone.
+static std::u16string TakesCharacterText(uint32_t modifiers, int virtualKey, const std::u16string& character)
+{
+    return BoxText({ "The key combination ", HotkeyName(modifiers, virtualKey).c_str(), " types \"", nullptr,
+                     "\" in the keyboard layout in use", (modifiers & ModifierAlt) ? ", where Ctrl+Alt is AltGr" : "",
+                     ", so Brindelle would take it from every program.\n\nChoose another, such as "
+                     "Hotkey=Ctrl+Shift+F12: an F key types nothing in any layout." },
+                   character.c_str());
+}
+
+std::u16string ExtensionErrorText()
+{
+    if (!ResidentHotkey.parameter.empty() && !ResidentMode())
+        return InvalidHotkeyText(ResidentHotkey.parameter);
+    if (!ResidentHotkey.switchParameter.empty() && !ResidentHotkey.switchOnRelease)
+        return InvalidSwitchText(ResidentHotkey.switchParameter);
+    std::u16string character;
+    if (ResidentMode())
+        character = CharacterTaken(ResidentHotkey.modifiers, ResidentHotkey.virtualKey);
+    return character.empty() ? character : TakesCharacterText(ResidentHotkey.modifiers, ResidentHotkey.virtualKey, character);
+}
+
+std::u16string HotkeyInUseText(uint32_t modifiers, int virtualKey)
+{
+    return BoxText({ "Another program uses the key combination ", HotkeyName(modifiers, virtualKey).c_str(),
+                     ", so Brindelle cannot be called up with it.\n\nChoose another one, in the form Hotkey=Ctrl+Alt+W." });
 }

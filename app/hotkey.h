@@ -1,14 +1,16 @@
-// The resident mode's key: the sixth command-line parameter (Hotkey=Ctrl+Alt+W), read, named, and the
-// texts of the two error boxes it can lead to.
+// The resident mode's parameters, Hotkey=Ctrl+Alt+W and Switch=OnRelease, read wherever they stand on
+// the command line, the key named, and the texts of the error boxes they can lead to.
 #pragma once
 #include <cstdint>
 #include <string>
 
-// Records the parameter in ResidentHotkey when it begins with Hotkey= (in any case), with the
-// combination it names; any other parameter is ignored.
-void ReadHotkeyParameter(const std::string& parameter);
+// A parameter that begins with Hotkey= or Switch=, in any case, is an extension wherever it stands: it is
+// recorded in ResidentHotkey with what it names, a later one of the same label replacing it. False for
+// any other parameter, which is left alone.
+bool ReadExtension(const std::string& parameter);
 // The modifiers and key that the text after Hotkey= names; false when it names no valid combination.
 bool ParseHotkey(const std::string& combination, uint32_t& modifiers, int& virtualKey);
 std::string HotkeyName(uint32_t modifiers, int virtualKey);   // "Ctrl+Alt+W": the modifiers in a fixed order
-std::string InvalidHotkeyText(const std::string& parameter);
-std::string HotkeyInUseText(uint32_t modifiers, int virtualKey);
+// The text of the box that ends a start whose extensions cannot be used as given, or empty when they can.
+std::u16string ExtensionErrorText();
+std::u16string HotkeyInUseText(uint32_t modifiers, int virtualKey);

@@ -39,20 +39,21 @@ static void BringBackRunningInstance()
     UiPostCommand(running, CmdBroughtBack);
 }
 
-// The resident key's two failures end the program before anything is shown. The mutex is given up
+// The resident mode's failures end the program before anything is shown. The mutex is given up
 // before the box, so that a start with a corrected parameter is not taken for a second instance.
-static void EndWithHotkeyError(const std::string& text)
+static void EndWithHotkeyError(const std::u16string& text)
 {
     ProcCloseHandle(AppState.instanceMutex);
-    UiShowErrorBox("Error", text.c_str());
+    UiShowErrorBox(u"Error", text.c_str());
     ExitProgram();
 }
 
-static bool HotkeyParameterValid()
+static bool ExtensionsValid()
 {
-    if (ResidentHotkey.parameter.empty() || ResidentHotkey.virtualKey)
+    std::u16string error = ExtensionErrorText();
+    if (error.empty())
         return true;
-    EndWithHotkeyError(InvalidHotkeyText(ResidentHotkey.parameter));
+    EndWithHotkeyError(error);
     return false;
 }
 
@@ -79,7 +80,7 @@ void RunProgram()
     }
     LoadDefaultTexts();
     ReadCommandLine();
-    if (!HotkeyParameterValid() || !CreateMainWindow(!WindowStartsHidden()) || !ResidentHotkeyRegistered())
+    if (!ExtensionsValid() || !CreateMainWindow(!WindowStartsHidden()) || !ResidentHotkeyRegistered())
         return;
     BeginFirstUse();
     UiRunEventLoop(HandleEvent);

@@ -136,13 +136,10 @@ static void ShowForUse()
     BeginUse();
 }
 
-// With Switch=OnRelease and modifiers in the combination, a use called up while they are held switches
-// when they are let go; a tap, the modifiers let go by the time the key is handled, switches to the
-// window used before at once, the list never shown.
-static bool SwitchesOnRelease() { return ResidentHotkey.switchOnRelease && ResidentHotkey.modifiers; }
-
 // Called up from hidden, the windows are walked before the window shows, so that the first paint is the
-// desktop as it is now. Only the key's modifiers can be let go to switch.
+// desktop as it is now. With Switch=OnRelease, a use called up by the key while its modifiers are held
+// switches when they are let go; a tap, the modifiers let go by the time the key is handled, switches to
+// the window used before at once, the list never shown.
 static void CallUp(bool byKey)
 {
     AppState.frontBeforeUse = WmForegroundWindow();

@@ -40,3 +40,5 @@ void SetDefaultFilter()
 }
 
 bool ResidentMode() { return ResidentHotkey.virtualKey != 0; }
+
+bool SwitchesOnRelease() { return ResidentMode() && ResidentHotkey.modifiers != 0 && ResidentHotkey.switchOnRelease; }

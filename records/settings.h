@@ -33,16 +33,20 @@ extern StyleFilterRecord StyleFilter;
 // The command-line parameters as read, for the help page.
 extern std::string parameterEcho;
 
-// The resident mode's key, from the sixth parameter (Hotkey=Ctrl+Alt+W): with it the program stays
-// after each use, hidden, until the key calls it up again.
+// The resident mode's key, from the parameter Hotkey=Ctrl+Alt+W wherever it stands: with it the program
+// stays after each use, hidden, until the key calls it up again. Beside it, Switch=OnRelease asks for the
+// switch when the key's modifiers are let go. Of each label the last parameter counts.
 struct HotkeyRecord {
-    std::string parameter;   // the sixth parameter when it begins with Hotkey=, in any case; else empty
-    uint32_t modifiers;      // HotkeyModifier bits
-    int virtualKey;          // 0 when the parameter names no valid combination, or there is none
-    bool switchOnRelease;    // Switch=OnRelease: held modifiers step with each press, and letting go switches
+    std::string parameter;         // the parameter that begins with Hotkey=, in any case; else empty
+    uint32_t modifiers;            // HotkeyModifier bits
+    int virtualKey;                // 0 when the parameter names no valid combination, or there is none
+    std::string switchParameter;   // the parameter that begins with Switch=, in any case; else empty
+    bool switchOnRelease;          // that parameter reads Switch=OnRelease, in any case
 };
 extern HotkeyRecord ResidentHotkey;
 
 void LoadDefaultTexts();
 void SetDefaultFilter();
 bool ResidentMode();   // a valid resident key was given
+// Switch=OnRelease takes effect in the resident mode only, and only with a key that has a modifier to let go.
+bool SwitchesOnRelease();

@@ -45,14 +45,31 @@ inline std::string MaximizedLabel(const std::string& title)
     return StateLabel(title, ExpectedTexts[MaximizedWordText]);
 }
 
-// The resident key's two error boxes, titled "Error" as the program's other box: a sixth parameter
-// that begins with Hotkey= but names no combination, quoted whole, and a combination that another
-// program holds, named with its modifiers in the order Ctrl, Alt, Shift, Win.
-inline std::string InvalidHotkeyBoxText(const std::string& parameter)
+// The resident mode's error boxes, titled "Error" as the program's other box: a parameter that begins
+// with Hotkey= but names no combination, quoted (whole up to 40 characters, else its first 40 and an
+// ellipsis), and a combination that another program holds,
+// named with its modifiers in the order Ctrl, Alt, Shift, Win.
+inline std::string InvalidHotkeyBoxText(const std::string& quoted)
 {
-    return "The parameter \"" + parameter + "\" names no key combination.\n\n"
+    return "The parameter \"" + quoted + "\" names no key combination.\n\n"
            "Write it as Hotkey=Ctrl+Alt+W: any of Ctrl, Alt, Shift and Win, and one key, a letter, a digit, "
            "F1 to F24 or Space, joined by +. A letter, a digit or Space needs a modifier; an F key may stand alone.";
+}
+// A Switch= parameter that reads anything but OnRelease, quoted as the key's.
+inline std::string InvalidSwitchBoxText(const std::string& quoted)
+{
+    return "The parameter \"" + quoted + "\" names no way of switching.\n\n"
+           "Write it as Switch=OnRelease, beside a Hotkey= with a modifier: hold the modifiers, tap the key to step, "
+           "let go to switch.";
+}
+// A combination that types a character in the keyboard layout in use, named with the character, and
+// AltGr named where Alt is one of its modifiers.
+inline std::string TakesCharacterBoxText(const std::string& combination, const std::string& character, bool altGr)
+{
+    return "The key combination " + combination + " types \"" + character + "\" in the keyboard layout in use" +
+           (altGr ? ", where Ctrl+Alt is AltGr" : "") +
+           ", so Brindelle would take it from every program.\n\n"
+           "Choose another, such as Hotkey=Ctrl+Shift+F12: an F key types nothing in any layout.";
 }
 inline std::string HotkeyInUseBoxText(const std::string& combination)
 {

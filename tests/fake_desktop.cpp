@@ -417,6 +417,12 @@ bool UiRegisterHotkey(uint32_t modifiers, int virtualKey)
 
 void UiUnregisterHotkey() { Desktop.handleLog.push_back("unregister hotkey"); }
 
+std::u16string UiKeyText(uint32_t modifiers, int virtualKey)
+{
+    auto typed = Desktop.keyTexts.find({ modifiers & ~ModifierWin, virtualKey });
+    return typed == Desktop.keyTexts.end() ? std::u16string() : typed->second;
+}
+
 bool UiMainWindowShown() { return Desktop.mainWindowShown; }
 
 void UiShowMainWindow()
@@ -482,11 +488,12 @@ int UiTrackPopupMenu()
 }
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts) { Desktop.shortcuts = shortcuts; }
 
-void UiShowErrorBox(const char* title, const char* text)
+void UiShowErrorBox(const char16_t* title, const char16_t* text)
 {
     Desktop.handleLog.push_back("error box");
-    Desktop.errorTitle = title;
-    Desktop.errorText = text;
+    Desktop.errorTitle = ToAnsi(title);
+    Desktop.errorText = ToAnsi(text);
+    Desktop.errorTextUtf16 = text;
 }
 
 void UiRunEventLoop(EventHandler handler)

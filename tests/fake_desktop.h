@@ -78,6 +78,8 @@ struct FakeDesktop {
     WindowHandle foreground = 0;                      // the foreground window
     uint32_t hotkeyModifiers = 0;                     // the combination last registered, with its key
     int hotkeyKey = 0;
+    // The keyboard layout: what a key types with modifiers held (Shift, Ctrl, Alt); absent: nothing.
+    std::map<std::pair<uint32_t, int>, std::u16string> keyTexts;
     // "shown", "hidden", "rebuilt", "focus N", "watch modifiers", "stop watching modifiers", in call order
     std::vector<std::string> windowLog;
     // the notification-area icon
@@ -88,7 +90,8 @@ struct FakeDesktop {
     WindowHandle runningInstance = 0;
     bool runningInstanceShown = true;                 // false: it is resident and waits hidden
     WindowHandle mainWindow = 0x9000;                 // the program's own, once open
-    std::string mainTitle, errorTitle, errorText;
+    std::string mainTitle, errorTitle, errorText;     // the error box's text as ANSI
+    std::u16string errorTextUtf16;                    // and as it shows
     std::u16string listHeading;
     std::vector<std::string> buttonCaptions;
     std::vector<std::pair<int, std::string>> popupItems;

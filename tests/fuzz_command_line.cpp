@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/hotkey.h"
 #include "records/settings.h"
 #include "tests/fake_desktop.h"
 
@@ -21,11 +22,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LoadDefaultTexts();
     SetDefaultFilter();
     ReadCommandLine();
-    // No interface text may become empty, and the record always holds every label.
+    // No interface text may become empty, and the record holds every label once a group is given.
     if (UiTexts.windowTitle.empty() || UiTexts.switchButton.empty() || UiTexts.infoItem.empty() ||
         UiTexts.maximizedSuffix.empty())
         __builtin_trap();
-    if (tokens.size() > 1 && parameterEcho.find("WindowsStyle=") == std::string::npos)
+    size_t groups = 0;
+    for (size_t i = 1; i < tokens.size(); i++) {
+        bool extension = ReadExtension(tokens[i]);
+        groups += !extension;
+        // Every extension stands whole in the record.
+        if (extension && parameterEcho.find(tokens[i]) == std::string::npos)
+            __builtin_trap();
+    }
+    if (groups > 0 && parameterEcho.find("WindowsStyle=") == std::string::npos)
         __builtin_trap();
     return 0;
 }

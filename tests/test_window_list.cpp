@@ -157,6 +157,61 @@ TEST_P(TitleDirectionTest, TheStateWordFollowsWhatTheTitleLeftOpen)
 INSTANTIATE_TEST_SUITE_P(Titles, TitleDirectionTest, ::testing::ValuesIn(DirectionCases),
                          [](const ::testing::TestParamInfo<DirectionCase>& info) { return std::string(info.param.name); });
 
+// The list draws 259 units of a label: a title is cut so that it, its closing marks and the state word
+// fit, between characters, and what the cut title leaves open is closed.
+struct LongLabelCase {
+    const char* name;
+    std::u16string title;
+    uint32_t style;
+    std::u16string label;
+};
+
+void PrintTo(const LongLabelCase& c, std::ostream* os) { *os << c.name; }
+
+class LongLabelTest : public WindowListTest, public ::testing::WithParamInterface<LongLabelCase> {};
+
+std::u16string Units(size_t count, char16_t unit) { return std::u16string(count, unit); }
+
+const LongLabelCase LongLabelCases[] = {
+    /* name                        title                                            style                label */
+    { "FitsWhole",                 Units(248, u'a'),                                Visible | Maximized, Units(248, u'a') + MaximizedWord },
+    { "OneUnitTooMany",            Units(249, u'a'),                                Visible | Maximized, Units(248, u'a') + MaximizedWord },
+    { "TwoHundredFiftyFive",       Units(255, u'a'),                                Visible | Maximized, Units(248, u'a') + MaximizedWord },
+    { "AShorterWordLeavesMore",    Units(255, u'a'),                                Visible | Minimized, Units(250, u'a') + MinimizedWord },
+    { "NoWordNoCut",               Units(255, u'a'),                                Visible,             Units(255, u'a') },
+    { "APairIsNotCut",             Units(247, u'a') + Emoji + u"b",                 Visible | Maximized, Units(247, u'a') + MaximizedWord },
+    { "APairBeforeTheCutStays",    Units(246, u'a') + Emoji + u"b",                 Visible | Maximized, Units(246, u'a') + Emoji + MaximizedWord },
+    { "ClosingMarksAddHundreds",   u"Visible" + Units(200, u'\u202A'),              Visible | Maximized,
+      u"Visible" + Units(120, u'\u202A') + Units(120, u'\u202C') + MaximizedWord },
+    { "CutInsideAnOverride",       Units(245, u'a') + u"\u202E" + Units(9, u'x'),    Visible | Maximized,
+      Units(245, u'a') + u"\u202Ex\u202C" + MaximizedWord },
+    { "CutAfterAClosedOverride",   Units(240, u'a') + u"\u202Exyz\u202C" + Units(10, u'c'), Visible | Maximized,
+      Units(240, u'a') + u"\u202Exyz\u202C" + Units(3, u'c') + MaximizedWord },
+    { "CutInsideAnIsolate",        Units(244, u'a') + u"\u2068\u202Bxy" + Units(7, u'z'), Visible | Minimized,
+      Units(244, u'a') + u"\u2068\u202Bxy\u202C\u2069" + MinimizedWord },
+};
+
+TEST_P(LongLabelTest, TheTitleIsCutSoThatTheStateWordIsDrawn)
+{
+    AddWindow(GetParam().title, GetParam().style);
+    RefreshWindowList();
+    ASSERT_EQ(1u, Desktop.items.size());
+    EXPECT_EQ(GetParam().label, Desktop.items[0].text);
+    EXPECT_LE(Desktop.items[0].text.size(), 259u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, LongLabelTest, ::testing::ValuesIn(LongLabelCases),
+                         [](const ::testing::TestParamInfo<LongLabelCase>& info) { return std::string(info.param.name); });
+
+// A state word given longer than the list draws leaves no room for the title: the list draws the word's start.
+TEST_F(WindowListTest, AStateWordLongerThanTheListDrawsTakesTheWholeLabel)
+{
+    UiTexts.maximizedSuffix = std::string(300, 'M');
+    AddWindow(u"Title \u202E", Visible | Maximized);
+    RefreshWindowList();
+    EXPECT_EQ(std::vector<std::u16string>{ u" - " + Units(300, u'M') }, ListTextsUtf16());
+}
+
 // A title longer than a read holds is cut, so it no longer equals the program's own: its window is known by
 // its handle as well. Another window of that title is still listed.
 TEST_F(WindowListTest, TheProgramsOwnWindowIsLeftOutByItsHandleWhateverItsTitle)

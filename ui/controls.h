@@ -83,7 +83,8 @@ void UiSetPopupItemEnabled(int command, bool enabled);
 // handed to the handler as they come, before this returns.
 int UiTrackPopupMenu();
 void UiInstallShortcuts(const std::vector<Shortcut>& shortcuts);
-void UiShowErrorBox(const char* title, const char* text);
+// A message box with its OK button; its text shows in any script.
+void UiShowErrorBox(const char16_t* title, const char16_t* text);
 void UiRunEventLoop(EventHandler handler);                // returns once the handler asks to end
 // Removes the notification-area icon, destroys the window, shortcuts and class; false when a thread of
 // the toolkit did not stop in time.
@@ -93,6 +94,10 @@ bool UiReleaseUserInterface();
 // between uses, and its notification-area icon.
 bool UiRegisterHotkey(uint32_t modifiers, int virtualKey);   // false when another program holds it
 void UiUnregisterHotkey();
+// What the key types with these modifiers held (Shift, Ctrl and Alt: Win is no part of a layout) in the
+// keyboard layout in use on this thread: its UTF-16 units, a dead key's own character, or empty. Asked
+// of the layout without typing anything: a dead key's accent is not left waiting.
+std::u16string UiKeyText(uint32_t modifiers, int virtualKey);
 bool UiMainWindowShown();
 void UiShowMainWindow();                                  // shown, restored, active and the foreground window
 void UiHideMainWindow();

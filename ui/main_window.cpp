@@ -57,7 +57,7 @@ bool CreateMainWindow(bool shown)
 {
     if (!UiOpenMainWindow(UiTexts.windowTitle, shown) ||
         !UiCreateControls(ColumnHeading, UiTexts.switchButton, UiTexts.minimizeAllButton, UiTexts.cancelButton)) {
-        UiShowErrorBox("Error", "Can't create windows !");
+        UiShowErrorBox(u"Error", u"Can't create windows !");
         ExitProgram();
         return false;
     }

@@ -51,41 +51,53 @@ static bool OpensIsolate(char16_t unit) { return unit >= 0x2066 && unit <= 0x206
 // Bidirectional class B: a paragraph's end closes everything.
 static bool EndsParagraph(char16_t unit) { return unit == u'\n' || unit == u'\r' || (unit >= 0x1C && unit <= 0x1E) || unit == 0x85 || unit == 0x2029; }
 
-// The marks that close what the title leaves open, innermost first, counted as the bidirectional algorithm
-// counts them: a PDF closes the innermost embedding but never reaches past an isolate; a PDI closes its
-// isolate and every embedding opened inside it. Closing marks are known to every system the program runs
-// on, so they are used rather than an isolate around the title; a title that leaves nothing open gets none.
-static std::u16string ClosingMarks(const std::u16string& title)
+// The marks that close what a text leaves open, kept unit by unit as the bidirectional algorithm counts
+// them: a PDF closes the innermost embedding but never reaches past an isolate; a PDI closes its isolate
+// and every embedding opened inside it. Closing marks are known to every system the program runs on, so
+// they are used rather than an isolate around the title; a title that leaves nothing open gets none.
+static void FollowMarks(std::u16string& closers, char16_t unit)   // the mark each open control needs, outermost first
 {
-    std::u16string closers;   // the mark each open control needs, outermost first
-    for (char16_t unit : title) {
-        if (OpensEmbedding(unit))
-            closers += PopDirectionalFormatting;
-        else if (OpensIsolate(unit))
-            closers += PopDirectionalIsolate;
-        else if (unit == PopDirectionalFormatting && !closers.empty() && closers.back() == PopDirectionalFormatting)
-            closers.pop_back();
-        else if (unit == PopDirectionalIsolate && closers.find(PopDirectionalIsolate) != std::u16string::npos)
-            closers.erase(closers.rfind(PopDirectionalIsolate));
-        else if (EndsParagraph(unit))
-            closers.clear();
-    }
-    return std::u16string(closers.rbegin(), closers.rend());
+    if (OpensEmbedding(unit))
+        closers += PopDirectionalFormatting;
+    else if (OpensIsolate(unit))
+        closers += PopDirectionalIsolate;
+    else if (unit == PopDirectionalFormatting && !closers.empty() && closers.back() == PopDirectionalFormatting)
+        closers.pop_back();
+    else if (unit == PopDirectionalIsolate && closers.find(PopDirectionalIsolate) != std::u16string::npos)
+        closers.erase(closers.rfind(PopDirectionalIsolate));
+    else if (EndsParagraph(unit))
+        closers.clear();
 }
 
-// The state word reads as written, whatever direction the title leaves behind it.
+// Windows' list-view draws the first 259 units of an item's text (it reads them into a buffer of 260 to
+// draw them): a label past that would not show its state word.
+const size_t DrawnLabelUnits = 259;
+
+// The state word reads as written, whatever direction the title leaves behind it, and shows however
+// long the title: a title too long for it is cut between characters, as far as the word and the marks
+// that close what the cut title leaves open fit.
 static std::u16string Label(const std::u16string& title, uint32_t style, const RefreshTexts& texts)
 {
     size_t first = title.find_first_not_of(u' ');
     std::u16string label = first == std::u16string::npos ? std::u16string()
                                                           : title.substr(first, title.find_last_not_of(u' ') - first + 1);
-    if (style & (StyleMaximize | StyleMinimize))
-        label += ClosingMarks(label);
-    if (style & StyleMaximize)
-        label += texts.maximizedWord;
-    else if (style & StyleMinimize)
-        label += texts.minimizedWord;
-    return label;
+    if (!(style & (StyleMaximize | StyleMinimize)))
+        return label;
+    const std::u16string& word = (style & StyleMaximize) ? texts.maximizedWord : texts.minimizedWord;
+    std::u16string closers, closersOfCut;
+    size_t cut = 0;
+    for (size_t i = 0; i < label.size(); i++) {
+        FollowMarks(closers, label[i]);
+        if (!IsHighSurrogate(label[i]) && i + 1 + closers.size() + word.size() <= DrawnLabelUnits) {
+            cut = i + 1;
+            closersOfCut = closers;
+        }
+    }
+    if (label.size() + closers.size() + word.size() > DrawnLabelUnits) {
+        label.resize(cut);
+        closers.swap(closersOfCut);
+    }
+    return label + std::u16string(closers.rbegin(), closers.rend()) + word;
 }
 
 // A cloaked window keeps WS_VISIBLE but is not on the screen: for the filter alone it counts as not

@@ -86,6 +86,10 @@ static size_t CharacterCount(const std::u16string& query)
 }
 
 static bool IsControl(char16_t unit) { return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F); }
+// Noncharacters are no text: U+FDD0 to U+FDEF, and the last two code points of every plane (a pair whose
+// low half is DFFE or DFFF and whose high half ends the plane's run, its low six bits all set).
+static bool IsNoncharacter(char16_t unit) { return (unit >= 0xFDD0 && unit <= 0xFDEF) || unit >= 0xFFFE; }
+static bool IsNoncharacterPair(char16_t high, char16_t low) { return (high & 0x3F) == 0x3F && low >= 0xDFFE; }
 
 std::u16string FoldForSearch(std::u16string_view text)
 {
@@ -131,16 +135,20 @@ bool MatchesQueryWords(const std::u16string& foldedLabel, const std::vector<std:
 }
 
 // A high surrogate is appended at once and says nothing changed; the next unit completes it or drops it.
+// A noncharacter is left out as a lone half is, also when it is a pair.
 bool AddTypedUnit(std::u16string& query, char16_t unit)
 {
     if (EndsInPendingHalf(query)) {
-        if (IsLowSurrogate(unit)) {
+        bool noncharacter = IsLowSurrogate(unit) && IsNoncharacterPair(query.back(), unit);
+        if (IsLowSurrogate(unit) && !noncharacter) {
             query += unit;
             return true;
         }
         query.pop_back();
+        if (noncharacter)
+            return false;
     }
-    if (IsControl(unit) || IsLowSurrogate(unit) || CharacterCount(query) >= MaxQueryCharacters)
+    if (IsControl(unit) || IsLowSurrogate(unit) || IsNoncharacter(unit) || CharacterCount(query) >= MaxQueryCharacters)
         return false;
     query += unit;
     return !IsHighSurrogate(unit);

@@ -270,6 +270,8 @@ HWND VisiblePopupMenu(DWORD processId);      // the process's open popup menu wi
 uint32_t HandleOf(HWND window);              // as the list carries it in its item data
 std::string PageText(const Program& program); // the text page's content, CR LF line ends as it gives them
 std::wstring PageTextUtf16(const Program& program);   // the same read as UTF-16 (EM_GETTEXTEX, code page 1200)
+// F1 pressed, then what the help page shows after its heading: the parameters as read.
+testing::AssertionResult ReadParameterRecord(Program& program, std::string& record);
 
 // Windows that a process creates, seen through an out-of-context WinEvent hook (Wine reports
 // EVENT_OBJECT_CREATE, not EVENT_OBJECT_SHOW): the events reach the driver while it pumps (any

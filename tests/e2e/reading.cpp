@@ -673,6 +673,20 @@ testing::AssertionResult WaitForRebuiltList(HWND list, HWND window, const std::s
 
 std::string PageText(const Program& program) { return WindowText(Control(program, TextPageId)); }
 
+testing::AssertionResult ReadParameterRecord(Program& program, std::string& record)
+{
+    static const std::string heading = "\r\nParam\xE8tres de l'\xE9x\xE9" "cution\r\n";
+    testing::AssertionResult pressed = PressKey(program.main, VK_F1);
+    if (!pressed)
+        return pressed;
+    size_t at = std::string::npos;
+    if (!WaitUntil([&] { return (at = PageText(program).find(heading)) != std::string::npos; }))
+        return testing::AssertionFailure() << "F1 showed no parameter heading; the page holds [" << PageText(program)
+                                           << "]";
+    record = PageText(program).substr(at + heading.size());
+    return testing::AssertionSuccess();
+}
+
 std::wstring PageTextUtf16(const Program& program)
 {
     HWND page = Control(program, TextPageId);

@@ -140,21 +140,6 @@ INSTANTIATE_TEST_SUITE_P(Groups, Parameters, testing::ValuesIn(TextCases), RowNa
 // ---- the parameters as read, through the help page's record ----
 
 
-// What the help page shows after its heading: the parameter record.
-static testing::AssertionResult ReadParameterRecord(Program& program, std::string& record)
-{
-    static const std::string heading = "\r\nParam\xE8tres de l'\xE9x\xE9" "cution\r\n";
-    testing::AssertionResult pressed = PressKey(program.main, VK_F1);
-    if (!pressed)
-        return pressed;
-    size_t at = std::string::npos;
-    if (!WaitUntil([&] { return (at = PageText(program).find(heading)) != std::string::npos; }))
-        return testing::AssertionFailure() << "F1 showed no parameter heading; the page holds [" << PageText(program)
-                                           << "]";
-    record = PageText(program).substr(at + heading.size());
-    return testing::AssertionSuccess();
-}
-
 static std::string Record(const char* title, const char* buttons, const char* status, const char* menu,
                           const char* styles)
 {
@@ -185,6 +170,12 @@ static const CommandLineCase CommandLineCases[] = {
     { "AfterTheFifthIgnored", "C:\\brindelle.exe a b c d e f g", Record("a", "b", "c", "d", "e"), "a" },
     { "ParameterKeptWhole", "C:\\brindelle.exe \"x ; y\" \"\t;\\\"\"z", Record("x ; y", "\t;\\", "z", "", ""),
       "x ; y" },
+    // An extension takes no group's place, wherever it stands, and is recorded as given after the groups.
+    { "ExtensionBeforeTheTitle", "C:\\brindelle.exe Switch=OnRelease Titre",
+      Record("Titre", "", "", "", "") + "\r\nSwitch=OnRelease", "Titre" },
+    { "ExtensionAlone", "C:\\brindelle.exe sWITCH=onrelease", "sWITCH=onrelease", nullptr },
+    { "ExtensionsAfterASixthGroup", "C:\\brindelle.exe a b c Switch=OnRelease d e f \"switch=OnRelease\"",
+      Record("a", "b", "c", "d", "e") + "\r\nSwitch=OnRelease\r\nswitch=OnRelease", "a" },
 };
 
 static void PrintTo(const CommandLineCase& row, std::ostream* out) { *out << row.name; }

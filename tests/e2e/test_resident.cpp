@@ -158,11 +158,14 @@ static const HotkeyForm FormRows[] = {
     { "CtrlAltLetter",      "Ctrl+Alt+W",        'W',    Ctrl | Alt },
     { "CtrlAlone",          "Ctrl+K",            'K',    Ctrl },
     { "AltAlone",           "Alt+K",             'K',    Alt },
-    { "ShiftAlone",         "Shift+K",           'K',    Shift },
+    { "ShiftWithAnFKey",    "Shift+F7",          VK_F7,  Shift },
     { "WinAlone",           "Win+K",             'K',    Win },
     { "AllFourLowerCase",   "win+shift+alt+ctrl+m", 'M', Ctrl | Alt | Shift | Win },
     { "OtherOrderAndCase",  "ALT+w+cTrL",        'W',    Ctrl | Alt },
     { "Digit",              "Ctrl+Shift+5",      '5',    Ctrl | Shift },
+    // Wine's layout is the United States one, where Ctrl+Alt types nothing.
+    { "CtrlAltQ",           "Ctrl+Alt+Q",        'Q',    Ctrl | Alt },
+    { "TheUserReadmesExample", "Ctrl+Shift+F12", VK_F12, Ctrl | Shift },
     { "Space",              "Ctrl+Space",        VK_SPACE, Ctrl },
     { "FKeyWithWin",        "win+f12",           VK_F12, Win },
     { "FKeyAlone",          "F9",                VK_F9,  NoModifier },
@@ -188,36 +191,54 @@ INSTANTIATE_TEST_SUITE_P(Forms, HotkeyForms, testing::ValuesIn(FormRows), RowNam
 
 struct InvalidHotkey {
     const char* name;
-    const char* parameter;
+    std::string parameters;   // after five empty groups
+    std::string box;
 };
 
 static void PrintTo(const InvalidHotkey& row, std::ostream* out) { *out << row.name; }
 
 static const InvalidHotkey InvalidRows[] = {
-    /* name                 sixth parameter */
-    { "NothingAfterTheSign", "Hotkey=" },
-    { "NoKey",              "Hotkey=Ctrl+Alt" },
-    { "TwoKeys",            "Hotkey=Ctrl+Alt+Q+W" },
-    { "LetterAlone",        "hotkey=W" },
-    { "DigitAlone",         "Hotkey=7" },
-    { "SpaceAlone",         "HOTKEY=Space" },
-    { "UnknownKey",         "Hotkey=Ctrl+Alt+Enter" },
-    { "BeyondF24",          "Hotkey=F25" },
-    { "UnknownModifier",    "Hotkey=Control+W" },
-    { "EmptyPart",          "Hotkey=Ctrl++W" },
-    { "ModifierTwice",      "Hotkey=Ctrl+Ctrl+W" },
+    /* name                 parameters                           box */
+    { "NothingAfterTheSign", "Hotkey=",                          InvalidHotkeyBoxText("Hotkey=") },
+    { "NoKey",              "Hotkey=Ctrl+Alt",                   InvalidHotkeyBoxText("Hotkey=Ctrl+Alt") },
+    { "TwoKeys",            "Hotkey=Ctrl+Alt+Q+W",               InvalidHotkeyBoxText("Hotkey=Ctrl+Alt+Q+W") },
+    { "LetterAlone",        "hotkey=W",                          InvalidHotkeyBoxText("hotkey=W") },
+    { "DigitAlone",         "Hotkey=7",                          InvalidHotkeyBoxText("Hotkey=7") },
+    { "SpaceAlone",         "HOTKEY=Space",                      InvalidHotkeyBoxText("HOTKEY=Space") },
+    { "UnknownKey",         "Hotkey=Ctrl+Alt+Enter",             InvalidHotkeyBoxText("Hotkey=Ctrl+Alt+Enter") },
+    { "BeyondF24",          "Hotkey=F25",                        InvalidHotkeyBoxText("Hotkey=F25") },
+    { "UnknownModifier",    "Hotkey=Control+W",                  InvalidHotkeyBoxText("Hotkey=Control+W") },
+    { "EmptyPart",          "Hotkey=Ctrl++W",                    InvalidHotkeyBoxText("Hotkey=Ctrl++W") },
+    { "ModifierTwice",      "Hotkey=Ctrl+Ctrl+W",                InvalidHotkeyBoxText("Hotkey=Ctrl+Ctrl+W") },
+    // Of two, the last counts.
+    { "TheLastOfTwo",       "Hotkey=Ctrl+Alt+W Hotkey=W",        InvalidHotkeyBoxText("Hotkey=W") },
+    { "UnknownSwitch",      "Hotkey=Ctrl+Alt+W Switch=OnPress",  InvalidSwitchBoxText("Switch=OnPress") },
+    { "UnknownSwitchAlone", "switch=",                           InvalidSwitchBoxText("switch=") },
+    // A long parameter is quoted up to 40 characters and an ellipsis ("\x85" in Windows-1252).
+    { "TenThousandCharacters", "Hotkey=" + std::string(9993, 'W'),
+      InvalidHotkeyBoxText("Hotkey=" + std::string(33, 'W') + "\x85") },
+    { "TenThousandPlusSigns", "Hotkey=" + std::string(10000, '+'),
+      InvalidHotkeyBoxText("Hotkey=" + std::string(33, '+') + "\x85") },
+    { "FortyCharactersWhole", "Hotkey=Ctrl+Alt+Shift+Win+Space+F24+" + std::string(4, 'x'),
+      InvalidHotkeyBoxText("Hotkey=Ctrl+Alt+Shift+Win+Space+F24+xxxx") },
+    { "ASwitchOfTenThousand", "Switch=" + std::string(9993, 'W'),
+      InvalidSwitchBoxText("Switch=" + std::string(33, 'W') + "\x85") },
+    // Combinations that type a character, named as the layout in use (Wine's United States one) types it.
+    { "ShiftWithALetter",   "Hotkey=Shift+K",                    TakesCharacterBoxText("Shift+K", "K", false) },
+    { "ShiftWithADigit",    "Hotkey=shift+5",                    TakesCharacterBoxText("Shift+5", "%", false) },
+    { "ShiftWithSpace",     "Hotkey=Space+Shift",                TakesCharacterBoxText("Shift+Space", " ", false) },
 };
 
 class HotkeyErrors : public testing::TestWithParam<InvalidHotkey> {};
 
-// The box quotes the parameter and shows the form; no window is ever made, and the mutex is given up
-// while the box is still shown.
+// The box quotes the parameter and shows the form, whole on the screen; no window is ever made, and the
+// mutex is given up while the box is still shown.
 TEST_P(HotkeyErrors, TheErrorBoxQuotesTheParameterAndTheProgramEndsWithoutAWindow)
 {
     const InvalidHotkey& row = GetParam();
     Program program;
     LaunchOptions options;
-    options.parameters = std::string("\"\" \"\" \"\" \"\" \"\" ") + row.parameter;
+    options.parameters = std::string("\"\" \"\" \"\" \"\" \"\" ") + row.parameters;
     options.suspended = true;
     ASSERT_TRUE(Launch(program, options));
     CreateWatch watch;
@@ -225,8 +246,13 @@ TEST_P(HotkeyErrors, TheErrorBoxQuotesTheParameterAndTheProgramEndsWithoutAWindo
     ResumeThread(program.info.hThread);
     HWND box = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (box = ErrorBox(program)) != nullptr || !IsRunning(program); }) && box)
-        << "no box titled \"Error\" for " << row.parameter;
-    EXPECT_EQ(BoxText(box), InvalidHotkeyBoxText(row.parameter));
+        << "no box titled \"Error\" for " << row.parameters;
+    EXPECT_EQ(BoxText(box), row.box);
+    RECT outer = WindowRectOf(box), screen = { 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) };
+    EXPECT_TRUE(outer.left >= screen.left && outer.top >= screen.top && outer.right <= screen.right &&
+                outer.bottom <= screen.bottom)
+        << "the box is at (" << outer.left << ", " << outer.top << ")-(" << outer.right << ", " << outer.bottom
+        << "), the screen " << screen.right << " by " << screen.bottom;
     EXPECT_FALSE(MutexExists()) << "the mutex is held while the box is shown";
     ASSERT_TRUE(PressKey(box, VK_RETURN));
     EXPECT_TRUE(EndedCleanly(program));
@@ -244,16 +270,57 @@ TEST(ResidentStart, ASixthParameterWithoutTheLabelIsIgnored)
     EXPECT_TRUE(EndedCleanly(program));
 }
 
-// The user README's English example, with the parameter after the five groups.
+// The key's parameter wherever it stands, taking no group's place: the texts are the groups' alone.
+struct NaturalForm {
+    const char* name;
+    const char* parameters;
+    WORD key;
+    int modifiers;
+    const char* title;   // null: the default
+    const char* record;
+};
+
+static void PrintTo(const NaturalForm& row, std::ostream* out) { *out << row.name; }
+
+static const NaturalForm NaturalForms[] = {
+    { "Alone", "Hotkey=Ctrl+Alt+W", 'W', Ctrl | Alt, nullptr, "Hotkey=Ctrl+Alt+W" },
+    { "AfterTheTitle", "\"Window list\" Hotkey=Ctrl+Alt+W", 'W', Ctrl | Alt, "Window list",
+      "Titre=Window list\r\nBoutton=\r\nStatus=\r\nMenu=\r\nWindowsStyle=\r\nHotkey=Ctrl+Alt+W" },
+    // Of two, the last counts; the release needs a modifier, so with an F key alone nothing changes.
+    { "BeforeTheTitleTheLastOfTwo", "Hotkey=W \"Window list\" hotkey=F9 Switch=OnRelease", VK_F9, NoModifier,
+      "Window list",
+      "Titre=Window list\r\nBoutton=\r\nStatus=\r\nMenu=\r\nWindowsStyle=\r\nHotkey=W\r\nhotkey=F9\r\nSwitch=OnRelease" },
+};
+
+class ResidentNaturalForm : public testing::TestWithParam<NaturalForm> {};
+
+TEST_P(ResidentNaturalForm, IsResidentWithTheGroupsTextsAndRecordsTheExtensions)
+{
+    const NaturalForm& row = GetParam();
+    Fixture front;
+    ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
+    Program program;
+    ASSERT_TRUE(Launch(program, row.parameters));
+    ASSERT_TRUE(WaitUntilResident(program));
+    ASSERT_TRUE(CallUp(program, front, row.key, row.modifiers));
+    EXPECT_EQ(WindowText(program.main), row.title ? row.title : ExpectedTexts[TitleText]);
+    std::string record;
+    ASSERT_TRUE(ReadParameterRecord(program, record));
+    EXPECT_EQ(record, row.record);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ResidentNaturalForm, testing::ValuesIn(NaturalForms), RowName());
+
+// The user README's English example, with the parameter after the four groups it gives.
 TEST(ResidentStart, TheEnglishExampleOfTheUserReadmeWaitsForItsKey)
 {
     Fixture front;
     ASSERT_TRUE(OpenFixture(front, { "Fixture in front" }));
     Program program;
     ASSERT_TRUE(Launch(program, "\"Window list\" \"Switch to (Enter);Cancel (Esc);Minimize all\" \"Minimized;Maximized\" "
-                                "\"Minimize;Restore;Maximize;Close;Refresh;Info\" \"\" Hotkey=Ctrl+Alt+W"));
+                                "\"Minimize;Restore;Maximize;Close;Refresh;Info\" Hotkey=Ctrl+Shift+F12"));
     ASSERT_TRUE(WaitUntilResident(program));
-    ASSERT_TRUE(CallUp(program, front));
+    ASSERT_TRUE(CallUp(program, front, VK_F12, Ctrl | Shift));
     EXPECT_EQ(WindowText(program.main), "Window list");
     EXPECT_EQ(WindowText(Control(program, CancelId)), "Cancel (Esc)");
 }

@@ -162,6 +162,16 @@ TEST(Search, EscapeAfterHalfAPairEnds)
     EXPECT_TRUE(EndedCleanly(desktop.program)) << "the first Escape took back a query that showed nowhere";
 }
 
+// Noncharacters typed, alone or as a pair, are no text: left out, they empty no list.
+TEST(Search, NoncharactersTypedAreLeftOut)
+{
+    SearchDesktop desktop;
+    ASSERT_TRUE(OpenSearchDesktop(desktop));
+    ASSERT_TRUE(WaitForSearch(desktop, Heading, AllFixtures()));
+    ASSERT_TRUE(TypeText(desktop.program.main, L"\uFFFEma\uFFFFi\U0010FFFFl\uFDD0"));
+    EXPECT_TRUE(WaitForSearch(desktop, Heading + L" : mail", { InboxMail }));
+}
+
 TEST(Search, WithNothingFoundEnterAndThePopupKeysDoNothing)
 {
     SearchDesktop desktop;

@@ -136,3 +136,23 @@ TEST_P(DoubleByteCodePage, TheListShowsTheTitlesCharacters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, DoubleByteCodePage, testing::ValuesIn(DoubleByteRows), RowName());
+
+// A long parameter is quoted in the error box up to 40 characters, cut between characters: the
+// double-byte form of a character is never split.
+TEST(DoubleByteCodePage, AnErrorBoxQuotesALongParameterByCharacters)
+{
+    ASSERT_EQ(GetACP(), 932u) << "this suite runs in the code page 932 prefix (E2E_CODEPAGE=932)";
+    bool fits = false;
+    std::string combination = Ansi(std::wstring(60, L'\u65E5'), fits);
+    ASSERT_TRUE(fits);
+    Program program;
+    ASSERT_TRUE(Launch(program, ResidentParameters(combination)));
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = ErrorBox(program)) != nullptr || !IsRunning(program); }) && box)
+        << "no box titled \"Error\"";
+    std::wstring text = Utf16(WindowText(GetDlgItem(box, 0xFFFF)));
+    std::wstring quoted = L"The parameter \"Hotkey=" + std::wstring(33, L'\u65E5') + L"\u2026\" names no key combination.";
+    EXPECT_EQ(Printable(text.substr(0, quoted.size())), Printable(quoted));
+    ASSERT_TRUE(PressKey(box, VK_RETURN));
+    EXPECT_TRUE(EndedCleanly(program));
+}

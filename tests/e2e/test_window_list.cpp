@@ -336,6 +336,86 @@ TEST_P(Repainted, ARefreshShowsTheNewTitleOnTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(Rows, Repainted, testing::ValuesIn(RepaintCases), RowName());
 
+// ---- long labels on the screen ----
+
+// The column of the last pixel that differs from the rectangle's right edge, in any of its rows: where
+// the drawn text ends.
+static int DrawnTextEnd(const std::vector<uint32_t>& pixels, int width)
+{
+    int end = -1;
+    for (size_t i = 0; i < pixels.size(); i++) {
+        int x = static_cast<int>(i % width);
+        if (x > end && pixels[i] != pixels[i - x + width - 1])
+            end = x;
+    }
+    return end;
+}
+
+struct LongLabel {
+    const char* name;
+    std::wstring title;   // "Visible" and characters that show as nothing
+};
+
+static void PrintTo(const LongLabel& row, std::ostream* out) { *out << row.name; }
+
+static const wchar_t MaximizedWordUtf16[] = L" - Maximis\u00E9";
+
+// Left-to-right embeddings: Wine draws them as nothing, where it gives right-to-left ones a few pixels
+// each.
+static const LongLabel LongLabelRows[] = {
+    // 200 embeddings opened, which the label closes before the state word: 418 units in all.
+    { "ClosingMarksAddHundreds", L"Visible" + std::wstring(200, L'\u202A') },
+    // 255 units, as long as a title is read: 266 with the state word.
+    { "TwoHundredFiftyFiveUnits", L"Visible" + std::wstring(248, L'\u200B') },
+    // Cut inside an embedding, which the label then closes.
+    { "CutInsideAnEmbedding", L"Visible" + std::wstring(200, L'\u200B') + L'\u202A' + std::wstring(47, L'\u200B') },
+};
+
+class LongLabels : public testing::TestWithParam<LongLabel> {};
+
+// Windows' list-view draws the first 259 units of an item's text, so a label is cut to fit them with its
+// state word. Wine's draws the whole text (418 units drawn): here a maximized window whose title ends in
+// characters that show as nothing draws as the label of the title alone, the word whole after it, and
+// the item's text is within 259 units.
+TEST_P(LongLabels, TheStateWordIsDrawnAfterALongTitle)
+{
+    const LongLabel& row = GetParam();
+    Fixture alone, longer, plain;
+    FixtureOptions options;
+    options.show = SW_SHOWMAXIMIZED;
+    options.unicodeTitle = L"Visible";
+    ASSERT_TRUE(OpenFixture(alone, options));
+    options.unicodeTitle = row.title;
+    ASSERT_TRUE(OpenFixture(longer, options));
+    ASSERT_TRUE(OpenFixture(plain, { "Plain fixture, selected" }));
+    Program program;
+    ASSERT_TRUE(LaunchReady(program));
+    HWND list = Control(program, ListId);
+    std::vector<ListItem> items = ListItems(list);
+    int aloneAt = IndexOf(items, alone.window), longerAt = IndexOf(items, longer.window);
+    ASSERT_TRUE(aloneAt > 0 && longerAt > 0) << Labels(items);
+    std::wstring label = ListTextsUtf16(list).at(longerAt);
+    EXPECT_LE(label.size(), 259u) << "the label has " << label.size() << " units";
+    EXPECT_EQ(label.substr(0, 7), L"Visible");
+    EXPECT_TRUE(label.size() > 11 && label.substr(label.size() - 11) == MaximizedWordUtf16) << Printable(label);
+
+    ASSERT_TRUE(MoveMouse({ 0, 0 }));
+    ASSERT_TRUE(ListPainted(list));
+    RECT aloneRect, longerRect;
+    ASSERT_TRUE(ItemRectOnScreen(list, aloneAt, aloneRect));
+    ASSERT_TRUE(ItemRectOnScreen(list, longerAt, longerRect));
+    std::vector<uint32_t> drawnAlone = ScreenPixels(aloneRect), drawnLonger = ScreenPixels(longerRect);
+    ASSERT_FALSE(drawnAlone.empty()) << "the screen cannot be read";
+    int width = aloneRect.right - aloneRect.left;
+    EXPECT_EQ(DrawnTextEnd(drawnLonger, width), DrawnTextEnd(drawnAlone, width))
+        << "where the text drawn ends, from the label's left edge, with the long title and with the title alone";
+    EXPECT_TRUE(drawnLonger == drawnAlone) << "the two rows are drawn differently";
+    ASSERT_TRUE(PressKey(program.main, VK_ESCAPE));
+    EXPECT_TRUE(EndedCleanly(program));
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, LongLabels, testing::ValuesIn(LongLabelRows), RowName());
+
 TEST(WindowList, ArrowsMoveTheSelectionAndF5RebuildsTheList)
 {
     Fixture first, second, third;

@@ -59,12 +59,13 @@ void UiAllowForeground(WindowHandle running)
         AllowSetForegroundWindow(process);
 }
 
-void UiShowErrorBox(const char* title, const char* text)
+void UiShowErrorBox(const char16_t* title, const char16_t* text)
 {
     HWND foreground = GetForegroundWindow();
     DWORD process = 0;
     GetWindowThreadProcessId(foreground, &process);
-    MessageBoxA(process == GetCurrentProcessId() ? foreground : nullptr, text, title, MB_OK);
+    MessageBoxW(process == GetCurrentProcessId() ? foreground : nullptr, reinterpret_cast<const wchar_t*>(text),
+                reinterpret_cast<const wchar_t*>(title), MB_OK);
 }
 
 bool UiReleaseUserInterface()
