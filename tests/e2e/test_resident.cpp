@@ -919,9 +919,10 @@ TEST_F(Resident, AProgramStartedAgainFromAReplacedFileShowsItsNewIcon)
         ASSERT_TRUE(MakeIconProgram(exe, "brindelle_icons_replaced.exe", colour));
         Program host;
         ASSERT_TRUE(OpenIconHost(host, exe, 1));
-        // The window in front stays the first item, the selected one, drawn blended.
-        SetWindowPos(front.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        // The host's row is not to be the selected one, drawn blended: the window in front is selected.
+        ASSERT_TRUE(BringForward(front.window));
         ASSERT_TRUE(CallUp());
+        ASSERT_TRUE(SelectWindow(program, front.window));
         ASSERT_TRUE(WaitForIcons(program));
         ExpectRowColours(program, { { IconHostWindows(host).at(0), colour } }, {});
         ASSERT_TRUE(EscapeHides(program));
