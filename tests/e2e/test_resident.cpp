@@ -562,16 +562,23 @@ protected:
         ASSERT_TRUE(BringForward(front.window));
     }
     void TearDown() override { LetGo(); }
-    // Ctrl and Alt pressed and held, W pressed and let go: the list called up. Wine marks the modifiers
-    // up once the window is activated, with no message; they are pressed again, as a keyboard still holds
-    // them.
+    // Ctrl and Alt pressed and held, W pressed and let go: the list called up.
     testing::AssertionResult HoldAndCallUp()
     {
         SendKeyEvents({ VK_CONTROL, VK_MENU, 'W' });
         SendKeyEvents({ 'W' }, true);
         testing::AssertionResult calledUp = WaitUntilCalledUp(program, front.window);
-        SendKeyEvents({ VK_CONTROL, VK_MENU });
+        HoldAgain("the window was activated");
         return calledUp;
+    }
+    // Wine marks the modifiers given by another program up, with no message, once the program's thread
+    // takes a change of focus or a mouse button; seen up, they are pressed again, as a keyboard still
+    // holds them.
+    void HoldAgain(const char* after)
+    {
+        if (!WaitUntil([] { return GetAsyncKeyState(VK_CONTROL) >= 0 && GetAsyncKeyState(VK_MENU) >= 0; }, 3000))
+            std::printf("[ keys     ] the modifiers held were not marked up as %s\n", after);
+        SendKeyEvents({ VK_CONTROL, VK_MENU });
     }
     void Press(WORD key)
     {
@@ -650,10 +657,15 @@ class SwitchOnReleaseOff : public SwitchOnRelease, public testing::WithParamInte
 TEST_P(SwitchOnReleaseOff, LettingGoThenLeavesTheList)
 {
     ASSERT_TRUE(HoldAndCallUp());
-    if (GetParam().key)
+    if (GetParam().key) {
         Press(GetParam().key);
-    else
-        ASSERT_TRUE(Click(CentreOf(list)));
+    } else {
+        // On the selected item, which stays selected, so that letting go would have a window to switch to.
+        ShownIcon icon;
+        ASSERT_TRUE(ReadItemIcon(list, ListSelectedIndex(list), icon));
+        ASSERT_TRUE(Click({ (icon.rect.left + icon.rect.right) / 2, (icon.rect.top + icon.rect.bottom) / 2 }));
+        HoldAgain("the list was clicked");
+    }
     LetGo();
     ASSERT_TRUE(KeysHandled());
     EXPECT_TRUE(IsWindowVisible(program.main)) << "letting go switched";
