@@ -250,9 +250,11 @@ struct IconGroupEntry {
 };
 #pragma pack(pop)
 std::vector<IconGroupEntry> IconGroupEntries(const void* group, size_t size);   // none where it is no icon group
-// The exe's own image of size x size from its first icon group (the one Explorer shows), drawn as
-// IconPixels draws; empty where the group has no image of that size.
+// The exe's own image of size x size from its first icon group (the one Explorer shows), the deepest of
+// that size, drawn as IconPixels draws, over ClearPixel or the background given; empty where the group has
+// no image of that size.
 std::string ExeIconPixels(int size);
+std::string ExeIconPixels(int size, uint32_t background);
 // The class's big and small icon are the exe's images drawn for the system's sizes.
 testing::AssertionResult HasTheExesIcons(HWND window);
 HWND ErrorBox(const Program& program);       // its visible message box titled "Error", or 0

@@ -67,12 +67,14 @@ static std::vector<uint32_t> ScreenPixels(const RECT& area)
     return pixels;
 }
 
-// Somewhere in the area the screen shows every pixel that the image draws (what its mask leaves clear
-// shows whatever lies behind).
-static bool ShownWithin(const RECT& area, const std::string& image, int size)
+// Somewhere in the area the screen shows every pixel that the image draws whole: the image is drawn over
+// two backgrounds, and a pixel that is the same over both is opaque (where its alpha lets the background
+// through, in part or whole, the screen shows a blend with whatever lies behind).
+static bool ShownWithin(const RECT& area, const std::string& image, const std::string& overBlack, int size)
 {
-    std::vector<uint32_t> drawn(size * size);
+    std::vector<uint32_t> drawn(size * size), other(size * size);
     std::memcpy(drawn.data(), image.data(), std::min(image.size(), drawn.size() * 4));
+    std::memcpy(other.data(), overBlack.data(), std::min(overBlack.size(), other.size() * 4));
     std::vector<uint32_t> screen = ScreenPixels(area);
     int width = area.right - area.left, height = area.bottom - area.top;
     for (int top = 0; top + size <= height; top++)
@@ -81,7 +83,7 @@ static bool ShownWithin(const RECT& area, const std::string& image, int size)
             for (int y = 0; y < size && same; y++)
                 for (int x = 0; x < size && same; x++) {
                     uint32_t pixel = drawn[y * size + x];
-                    same = pixel == ClearPixel || pixel == screen[(top + y) * width + left + x];
+                    same = pixel != other[y * size + x] || pixel == screen[(top + y) * width + left + x];
                 }
             if (same)
                 return true;
@@ -98,13 +100,13 @@ TEST(MainWindow, ClassAndCaptionCarryTheProgramsOwnIcon)
     EXPECT_TRUE(HasTheExesIcons(program.main));
 
     const int size = GetSystemMetrics(SM_CXSMICON);
-    std::string image = ExeIconPixels(size);
+    std::string image = ExeIconPixels(size), overBlack = ExeIconPixels(size, 0);
     ASSERT_FALSE(image.empty()) << "the exe's icon has no image of " << size << " pixels";
     RECT outer = WindowRectOf(program.main);
     POINT client = { 0, 0 };
     ClientToScreen(program.main, &client);
     RECT caption = { outer.left, outer.top, outer.right, client.y };
-    EXPECT_TRUE(WaitUntil([&] { return ShownWithin(caption, image, size); }))
+    EXPECT_TRUE(WaitUntil([&] { return ShownWithin(caption, image, overBlack, size); }))
         << "the caption does not show the exe's image of " << size << " pixels";
 }
 
