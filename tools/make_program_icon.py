@@ -323,15 +323,14 @@ def big_letter(front, frame, bar):
 def draw_alpha(size):
     """An image with alpha: the two windows, the shade that the front one casts on the one behind, the B."""
     behind, front, frame, bar = BIG_LAYOUT if size == BIG else LAYOUTS[size]
-    radius = max(1.5, size / 16)
+    radius = max(1.5, size / 16)   # the corners': a pixel and a half up to 24 pixels, then a sixteenth
     image = [[[0.0, 0.0, 0.0, 0.0] for _ in range(size)] for _ in range(size)]
     draw_window_alpha(image, behind, frame, bar, radius, BACK_BAR, BACK_BODY)
     # The shade: along the front window's right edge, on the window behind only, fading outwards.
     shade = max(1, size // 16)
     right, top = front[2], front[1] + shade
     band = (right, top, right + shade, behind[3])
-    paint(image, band, both(rounded_rect(*behind, radius), lambda x, y: top <= y), (0, 0, 0),
-          lambda x, y: 0.4 * (right + shade - x) / shade)
+    paint(image, band, rounded_rect(*behind, radius), (0, 0, 0), lambda x, y: 0.4 * (right + shade - x) / shade)
     draw_window_alpha(image, front, frame, bar, radius, BAR, BODY)
     if size == BIG:
         bounds, inside = big_letter(front, frame, bar)
