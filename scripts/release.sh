@@ -10,8 +10,9 @@ cd "$root"
 log() { echo "release.sh: $*" >&2; }
 
 bash scripts/install-deps.sh
+# A first build takes a while: its progress goes to stderr, as the steps after it do.
 log "building brindelle.exe in build/win32"
-bash scripts/build.sh win32 brindelle >/dev/null
+bash scripts/build.sh win32 brindelle >&2
 version=$(cat build/win32/version.txt)
 [ -n "$version" ] || { log "no version in build/win32/version.txt"; exit 1; }
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
@@ -46,6 +47,7 @@ touch -d "@$SOURCE_DATE_EPOCH" "$stage" "$stage/brindelle.exe" "$stage/README.tx
 zip_name=brindelle-$version.zip
 mkdir -p out
 rm -f "out/$zip_name"
+log "packing out/$zip_name: $folder/ with brindelle.exe, README.txt and LICENSE.txt"
 (cd "$top" && zip -q -X -9 "$root/out/$zip_name" "$folder/" "$folder/brindelle.exe" "$folder/README.txt" "$folder/LICENSE.txt")
 cp "$stage/brindelle.exe" out/brindelle.exe
 (cd out && sha256sum "$zip_name" >"$zip_name.sha256" && sha256sum brindelle.exe >brindelle.exe.sha256)

@@ -21,8 +21,9 @@ prefix() {
 if [ -n "${DISPLAY:-}" ]; then
   prefix
   log "running on $DISPLAY, in the Wine desktop of $WINEPREFIX: it lists the windows open there when it starts"
-  log "(F5 lists those opened since; keys go to the active Wine window: click Brindelle's caption first)"
-  log "to end it: Escape or the cancel button in its window (with Hotkey=, which only hides it, its close box or Alt+F4), or Ctrl+C here"
+  log "(F5 lists those opened since; keys go to the active Wine window: Brindelle as it starts, or with Hotkey= once its key has shown it)"
+  log "where another window has taken the activation, run this again: a second start brings the running one forward and ends"
+  log "to end it: Escape or its cancel button, \"Annuler (Echap)\" by default (with Hotkey=, which only hides it, its close box or Alt+F4), or Ctrl+C here"
   exec wine "$exe" "$@"
 fi
 

@@ -239,8 +239,10 @@ bool KeyUpsTaken(HWND window, WORD virtualKey, uint32_t& taken);   // the releas
 // The control's text, in its own font, fits inside it with a few pixels to spare on each side.
 testing::AssertionResult CaptionFits(HWND control);
 // Somewhere in the area the screen shows every pixel that the image (IconPixels' rows of size x size,
-// probe.h) draws, what its mask leaves clear showing whatever lies behind: at is the image's top left.
-bool FindShownImage(const RECT& area, const std::string& image, int size, POINT& at);
+// probe.h) draws whole: drawn over ClearPixel and over black (ExeIconPixels' two forms), a pixel the same
+// in both is opaque; where its alpha lets the background through, in part or whole, the screen shows a
+// blend with whatever lies behind. At: the image's top left.
+bool FindShownImage(const RECT& area, const std::string& image, const std::string& overBlack, int size, POINT& at);
 // The window class's big and small icon as the program's process sees them (Wine gives another
 // process neither GetClassLongPtr nor WM_GETICON).
 struct ClassIcon {
@@ -260,9 +262,11 @@ struct IconGroupEntry {
 };
 #pragma pack(pop)
 std::vector<IconGroupEntry> IconGroupEntries(const void* group, size_t size);   // none where it is no icon group
-// The exe's own image of size x size from its first icon group (the one Explorer shows), drawn as
-// IconPixels draws; empty where the group has no image of that size.
+// The exe's own image of size x size from its first icon group (the one Explorer shows), the deepest of
+// that size, drawn as IconPixels draws, over ClearPixel or the background given; empty where the group has
+// no image of that size.
 std::string ExeIconPixels(int size);
+std::string ExeIconPixels(int size, uint32_t background);
 // The class's big and small icon are the exe's images drawn for the system's sizes.
 testing::AssertionResult HasTheExesIcons(HWND window);
 HWND ErrorBox(const Program& program);       // its visible message box titled "Error", or 0

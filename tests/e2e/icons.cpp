@@ -295,13 +295,14 @@ static std::vector<uint32_t> ScreenPixels(const RECT& area)
     return pixels;
 }
 
-bool FindShownImage(const RECT& area, const std::string& image, int size, POINT& at)
+bool FindShownImage(const RECT& area, const std::string& image, const std::string& overBlack, int size, POINT& at)
 {
     int width = area.right - area.left, height = area.bottom - area.top;
     if (image.empty() || width < size || height < size)
         return false;
-    std::vector<uint32_t> drawn(size * size);
+    std::vector<uint32_t> drawn(size * size), other(size * size);
     std::memcpy(drawn.data(), image.data(), std::min(image.size(), drawn.size() * 4));
+    std::memcpy(other.data(), overBlack.data(), std::min(overBlack.size(), other.size() * 4));
     std::vector<uint32_t> screen = ScreenPixels(area);
     for (int top = 0; top + size <= height; top++)
         for (int left = 0; left + size <= width; left++) {
@@ -309,7 +310,7 @@ bool FindShownImage(const RECT& area, const std::string& image, int size, POINT&
             for (int y = 0; y < size && same; y++)
                 for (int x = 0; x < size && same; x++) {
                     uint32_t pixel = drawn[y * size + x];
-                    same = pixel == ClearPixel || pixel == screen[(top + y) * width + left + x];
+                    same = pixel != other[y * size + x] || pixel == screen[(top + y) * width + left + x];
                 }
             if (same) {
                 at = { area.left + left, area.top + top };

@@ -52,9 +52,10 @@ struct ProbeIconRecord {
 // What the icon's mask leaves clear, in IconPixels' rows: a colour no image of the program's has.
 const uint32_t ClearPixel = 0x00FF00FF;
 
-// The icon drawn at width x height over ClearPixel, as 32-bit rows top down (0x00RRGGBB): one image
-// drawn at its own size gives these bytes exactly, one scaled from another size does not.
-inline std::string IconPixels(HICON icon, int width, int height)
+// The icon drawn at width x height over ClearPixel (or another background), as 32-bit rows top down
+// (0x00RRGGBB): one image drawn at its own size gives these bytes exactly, one scaled from another size
+// does not. Where its alpha lets the background through in part, the pixel is a blend of the two.
+inline std::string IconPixels(HICON icon, int width, int height, uint32_t background = ClearPixel)
 {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -72,7 +73,7 @@ inline std::string IconPixels(HICON icon, int width, int height)
     HGDIOBJ previous = SelectObject(dc, bitmap);
     uint32_t* pixels = static_cast<uint32_t*>(bits);
     for (int i = 0; i < width * height; i++)
-        pixels[i] = ClearPixel;
+        pixels[i] = background;
     DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
     GdiFlush();
     for (int i = 0; i < width * height; i++)

@@ -582,7 +582,7 @@ static BOOL CALLBACK TakeFirstName(HMODULE, LPCSTR, LPSTR name, LONG_PTR first)
     return FALSE;
 }
 
-std::string ExeIconPixels(int size)
+std::string ExeIconPixels(int size, uint32_t background)
 {
     HMODULE exe = LoadLibraryExA(ExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!exe)
@@ -591,21 +591,26 @@ std::string ExeIconPixels(int size)
     EnumResourceNamesA(exe, RT_GROUP_ICON, TakeFirstName, reinterpret_cast<LONG_PTR>(&group));
     HRSRC found = group.empty() ? nullptr : FindResourceA(exe, group.c_str(), RT_GROUP_ICON);
     const void* data = found ? LockResource(LoadResource(exe, found)) : nullptr;
-    for (const IconGroupEntry& entry : IconGroupEntries(data, found ? SizeofResource(exe, found) : 0)) {
-        HRSRC image = entry.width == size && entry.height == size ? FindResourceA(exe, MAKEINTRESOURCEA(entry.id), RT_ICON)
-                                                                  : nullptr;
-        HICON icon = image ? CreateIconFromResourceEx(static_cast<BYTE*>(LockResource(LoadResource(exe, image))),
-                                                      SizeofResource(exe, image), TRUE, 0x00030000, size, size, 0)
-                           : nullptr;
-        if (icon) {
-            pixels = IconPixels(icon, size, size);
-            DestroyIcon(icon);
-            break;
-        }
+    // Of the images of that size, the deepest: the one the system takes on a screen of more than 256 colours.
+    const IconGroupEntry* deepest = nullptr;
+    std::vector<IconGroupEntry> entries = IconGroupEntries(data, found ? SizeofResource(exe, found) : 0);
+    for (const IconGroupEntry& entry : entries)
+        if ((entry.width ? entry.width : 256) == size && (entry.height ? entry.height : 256) == size &&
+            (!deepest || entry.bitCount > deepest->bitCount))
+            deepest = &entry;
+    HRSRC image = deepest ? FindResourceA(exe, MAKEINTRESOURCEA(deepest->id), RT_ICON) : nullptr;
+    HICON icon = image ? CreateIconFromResourceEx(static_cast<BYTE*>(LockResource(LoadResource(exe, image))),
+                                                  SizeofResource(exe, image), TRUE, 0x00030000, size, size, 0)
+                       : nullptr;
+    if (icon) {
+        pixels = IconPixels(icon, size, size, background);
+        DestroyIcon(icon);
     }
     FreeLibrary(exe);
     return pixels;
 }
+
+std::string ExeIconPixels(int size) { return ExeIconPixels(size, ClearPixel); }
 
 testing::AssertionResult HasTheExesIcons(HWND window)
 {

@@ -1,5 +1,5 @@
 // The exe as shipped: a 32-bit GUI program that imports system DLLs only, with the header and manifest of
-// a careful Windows program, its icon, its version and copyright, within 80 KB; its stack guard, seeded
+// a careful Windows program, its icon, its version and copyright, within 96 KB; its stack guard, seeded
 // in each run before any protected code, checked in its functions, and ending the process when a stack
 // is smashed.
 #include "e2e.h"
@@ -179,18 +179,57 @@ static std::string ResourceBytes(const Resources& resources, const IMAGE_RESOURC
     return std::string(resources.bytes.data() + at, data->Size);
 }
 
-// An icon image's header: a DIB's, whose height counts the mask below the colours.
-static BITMAPINFOHEADER ImageHeader(const std::string& image)
+// An icon image as the group's entry describes it: a DIB, whose height counts the mask below the
+// colours, or a PNG (from Windows Vista on), whose header gives its size and its channels.
+struct IconImage {
+    bool png;
+    int width, height, bitCount;
+    bool softEdges;   // a 32-bit image: some pixel neither clear nor opaque, so its alpha is drawn
+};
+
+static uint32_t BigEndian(const std::string& bytes, size_t at)
 {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+}
+
+static IconImage ReadIconImage(const std::string& image)
+{
+    IconImage read = {};
+    static const char PngSignature[] = "\x89PNG\r\n\x1a\n";
+    if (image.size() >= 8 + 25 && !image.compare(0, 8, PngSignature, 8) && !image.compare(12, 4, "IHDR")) {
+        read.png = true;
+        read.width = BigEndian(image, 16);
+        read.height = BigEndian(image, 20);
+        int depth = static_cast<unsigned char>(image[24]), colourType = static_cast<unsigned char>(image[25]);
+        read.bitCount = depth == 8 && colourType == 6 ? 32 : 0;   // 8-bit red, green, blue and alpha
+        read.softEdges = read.bitCount == 32;
+        return read;
+    }
     BITMAPINFOHEADER header = {};
-    if (image.size() >= sizeof header)
-        std::memcpy(&header, image.data(), sizeof header);
-    return header;
+    if (image.size() < sizeof header)
+        return read;
+    std::memcpy(&header, image.data(), sizeof header);
+    if (header.biSize != sizeof header)
+        return read;
+    read.width = header.biWidth;
+    read.height = header.biHeight / 2;   // the mask's rows below the colours'
+    read.bitCount = header.biBitCount;
+    size_t pixels = size_t(read.width) * read.height;
+    if (read.bitCount == 32 && image.size() >= sizeof header + 4 * pixels)
+        for (size_t i = 0; i < pixels && !read.softEdges; i++) {
+            unsigned char alpha = image[sizeof header + 4 * i + 3];
+            read.softEdges = alpha != 0 && alpha != 255;
+        }
+    return read;
 }
 
 // The first icon group is what Explorer shows for the file. The window's small and big icon are 16 and
-// 32 pixels at 96 DPI, the small one 20 at 120 DPI, 24 and 48 at 144, and Explorer's views take 16, 32
-// and 48. Each image that the group names must be there, of the size and depth the group gives it.
+// 32 pixels at 96 DPI, 20 and 40 at 120, 24 and 48 at 144; Explorer's views take 16, 32, 48 and 256.
+// Each size has a 32-bit image with alpha, the one every screen of more than 256 colours takes (the
+// 256-pixel one PNG-compressed, as a bitmap it would take 262 KB), and the sizes of old a 4-bit one for
+// screens of 16 colours. Each image that the group names must be there, of the size and depth the group
+// gives it.
 TEST(Executable, CarriesItsIconInTheSizesTheSystemAsksFor)
 {
     std::vector<char> bytes = FileBytes(ExePath());
@@ -204,42 +243,54 @@ TEST(Executable, CarriesItsIconInTheSizesTheSystemAsksFor)
     std::vector<IconGroupEntry> entries = IconGroupEntries(group.data(), group.size());
     ASSERT_FALSE(entries.empty()) << "the first icon group holds no image";
     std::vector<IMAGE_RESOURCE_DIRECTORY_ENTRY> icons = EntriesOfType(resources, 3);   // RT_ICON
-    std::set<int> sizes;
+    std::set<std::pair<int, int>> sizesAndDepths;
     std::string found;
     for (const IconGroupEntry& entry : entries) {
         int width = entry.width ? entry.width : 256, height = entry.height ? entry.height : 256;
-        std::string name =
-            std::to_string(width) + " x " + std::to_string(height) + " (icon " + std::to_string(entry.id) + ")";
+        std::string name = std::to_string(width) + " x " + std::to_string(height) + " at " +
+                           std::to_string(entry.bitCount) + " bits (icon " + std::to_string(entry.id) + ")";
         found += " " + name;
         std::string image;
         for (const auto& icon : icons)
             if (!icon.NameIsString && icon.Id == entry.id)
                 image = ResourceBytes(resources, icon);
-        BITMAPINFOHEADER header = ImageHeader(image);
+        IconImage read = ReadIconImage(image);
         EXPECT_FALSE(image.empty()) << name << ": the group names an image that the exe does not carry";
         EXPECT_EQ(image.size(), entry.bytes) << name << ": its size in the group";
-        EXPECT_EQ(header.biSize, sizeof header) << name << ": no bitmap header";
-        EXPECT_EQ(header.biWidth, width) << name << ": the image's width";
-        EXPECT_EQ(header.biHeight, 2 * height) << name << ": the image's height, its mask's included";
-        EXPECT_EQ(header.biBitCount, entry.bitCount) << name << ": the image's depth";
-        if (width == height)
-            sizes.insert(width);
+        EXPECT_TRUE(read.png || read.width) << name << ": neither a bitmap nor a PNG";
+        EXPECT_EQ(read.width, width) << name << ": the image's width";
+        EXPECT_EQ(read.height, height) << name << ": the image's height";
+        EXPECT_EQ(read.bitCount, entry.bitCount) << name << ": the image's depth";
+        if (entry.bitCount == 32) {
+            EXPECT_TRUE(read.softEdges) << name << ": its alpha channel is all clear or all opaque, so it is drawn "
+                                        << "by its mask alone";
+        }
+        if (width == 256) {
+            EXPECT_TRUE(read.png) << name << ": not PNG-compressed";
+        }
+        if (width == height && read.bitCount == entry.bitCount)
+            sizesAndDepths.insert({ width, entry.bitCount });
     }
+    for (int size : { 16, 20, 24, 32, 40, 48, 256 })
+        EXPECT_TRUE(sizesAndDepths.count({ size, 32 }))
+            << "no square 32-bit image of " << size << " pixels among" << found;
     for (int size : { 16, 20, 24, 32, 48 })
-        EXPECT_TRUE(sizes.count(size)) << "no square image of " << size << " pixels among" << found;
+        EXPECT_TRUE(sizesAndDepths.count({ size, 4 }))
+            << "no square 4-bit image of " << size << " pixels among" << found;
 }
 
 // The exe is small only while the C++ exception runtime stays out of it: the library's std::string
 // alone would pull it in and grow the exe to over 200 KB (app/lean_runtime.h keeps it out). The program's
-// own icon in five sizes, the resident mode and the list's icons took it past 64 KB.
-static const size_t MaxExeBytes = 80 * 1024;
+// own icon in five sizes, the resident mode and the list's icons took it past 64 KB, and the icon's 32-bit
+// images with alpha (14,336 bytes) past 80 KB.
+static const size_t MaxExeBytes = 96 * 1024;
 
-TEST(Executable, StaysWithin80KBWithoutTheExceptionRuntime)
+TEST(Executable, StaysWithin96KBWithoutTheExceptionRuntime)
 {
     std::vector<char> bytes = FileBytes(ExePath());
     ASSERT_FALSE(bytes.empty()) << "cannot read " << ExePath();
     EXPECT_LE(bytes.size(), MaxExeBytes)
-        << ExePath() << " has grown to " << bytes.size() << " bytes, past 80 KB (" << MaxExeBytes
+        << ExePath() << " has grown to " << bytes.size() << " bytes, past 96 KB (" << MaxExeBytes
         << " bytes): its small size depends on keeping the C++ exception runtime out of it (no exceptions, "
         << "and app/lean_runtime.h force-included so that the library's std::string does not bring the unwinder in)";
 }

@@ -51,14 +51,14 @@ TEST(MainWindow, ClassAndCaptionCarryTheProgramsOwnIcon)
     EXPECT_TRUE(HasTheExesIcons(program.main));
 
     const int size = GetSystemMetrics(SM_CXSMICON);
-    std::string image = ExeIconPixels(size);
+    std::string image = ExeIconPixels(size), overBlack = ExeIconPixels(size, 0);
     ASSERT_FALSE(image.empty()) << "the exe's icon has no image of " << size << " pixels";
     RECT outer = WindowRectOf(program.main);
     POINT client = { 0, 0 };
     ClientToScreen(program.main, &client);
     RECT caption = { outer.left, outer.top, outer.right, client.y };
     POINT at;
-    EXPECT_TRUE(WaitUntil([&] { return FindShownImage(caption, image, size, at); }))
+    EXPECT_TRUE(WaitUntil([&] { return FindShownImage(caption, image, overBlack, size, at); }))
         << "the caption does not show the exe's image of " << size << " pixels";
 }
 

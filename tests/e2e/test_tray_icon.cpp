@@ -27,10 +27,10 @@ static bool TrayIconAdded(HWND window)
 static bool ShownInTaskbar(RECT& icon)
 {
     static const int size = GetSystemMetrics(SM_CXSMICON);
-    static const std::string image = ExeIconPixels(size);
+    static const std::string image = ExeIconPixels(size), overBlack = ExeIconPixels(size, 0);
     HWND taskbar = Taskbar();
     POINT at;
-    if (!taskbar || !IsWindowVisible(taskbar) || !FindShownImage(WindowRectOf(taskbar), image, size, at))
+    if (!taskbar || !IsWindowVisible(taskbar) || !FindShownImage(WindowRectOf(taskbar), image, overBlack, size, at))
         return false;
     icon = { at.x, at.y, at.x + size, at.y + size };
     return true;
