@@ -230,6 +230,9 @@ struct MessageWatch {
 testing::AssertionResult WatchMessages(MessageWatch& watch, HWND window);
 bool MessagesTaken(HWND window, uint32_t& taken);
 bool CharactersTaken(HWND window, uint32_t& taken);   // the WM_CHAR messages among them
+// The window that the thread of this one tracks the pointer for (TrackMouseEvent: its leave or hover,
+// as a button drawn hot does), null where none, and the tracking's TME_ flags.
+bool PointerTracking(HWND window, HWND& tracked, uint32_t& flags);
 // The control's text, in its own font, fits inside it with a few pixels to spare on each side.
 testing::AssertionResult CaptionFits(HWND control);
 // The window class's big and small icon as the program's process sees them (Wine gives another

@@ -17,6 +17,14 @@ enum ProbeQuery {
     ProbeClassIcons = 3,  // target: any window; reply: ProbeIconRecord and pixels, the big icon then the small
     ProbeMessagesTaken = 4,  // target: any window; reply: uint32_t, the messages ProbeCountHook has counted
     ProbeCharactersTaken = 5,  // target: any window; reply: uint32_t, the WM_CHAR messages among them
+    ProbePointerTracking = 6,  // target: any window; reply: ProbeTrackingRecord
+};
+
+// What TrackMouseEvent(TME_QUERY) gives in the window's thread: the window told of the pointer's leave
+// or hover, and how.
+struct ProbeTrackingRecord {
+    uint32_t window;   // 0 where nothing is tracked
+    uint32_t flags;    // TME_HOVER, TME_LEAVE, TME_NONCLIENT
 };
 
 struct ProbeMenuRecord {

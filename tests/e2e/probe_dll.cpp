@@ -131,6 +131,18 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeCountHook(int code, WPARA
 
 static std::string Count(uint32_t count) { return std::string(reinterpret_cast<const char*>(&count), sizeof count); }
 
+static std::string PointerTracking()
+{
+    TRACKMOUSEEVENT query = { sizeof query, TME_QUERY, nullptr, 0 };
+    ProbeTrackingRecord record = {};
+    if (TrackMouseEvent(&query) && query.hwndTrack)
+        record = { static_cast<uint32_t>(reinterpret_cast<uintptr_t>(query.hwndTrack)),
+                   static_cast<uint32_t>(query.dwFlags & (TME_HOVER | TME_LEAVE | TME_NONCLIENT)) };
+    std::string reply;
+    AppendBytes(reply, &record, sizeof record);
+    return reply;
+}
+
 extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeHook(int code, WPARAM wParam, LPARAM lParam)
 {
     static UINT probeMessage = RegisterWindowMessageA(ProbeMessageName);
@@ -141,6 +153,7 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeHook(int code, WPARAM wPa
                             : sent->wParam == ProbeClassIcons    ? ClassIcons(sent->hwnd)
                             : sent->wParam == ProbeMessagesTaken ? Count(messagesTaken)
                             : sent->wParam == ProbeCharactersTaken ? Count(charactersTaken)
+                            : sent->wParam == ProbePointerTracking ? PointerTracking()
                                                                  : std::string();
         COPYDATASTRUCT data = { static_cast<ULONG_PTR>(sent->wParam), static_cast<DWORD>(reply.size()),
                                 const_cast<char*>(reply.data()) };

@@ -5,6 +5,8 @@
 
 #include "../expected_texts.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -503,14 +505,68 @@ INSTANTIATE_TEST_SUITE_P(Ways, EndingResident, testing::ValuesIn(ResidentEnds), 
 
 // ---- what waiting costs ----
 
+// The window hides with the pointer where a user's hand may have left it: off the window, or resting on
+// a control that draws itself hot under it and so has asked to be told when the pointer leaves. Under
+// Wine that control is told of the pointer every 10 ms (a button) or 400 ms (the heading) for as long
+// as its window stays hidden under the pointer, unless the hide ends the tracking.
+struct HiddenWait {
+    const char* name;
+    HWND (*underPointer)(const Program& program);   // null: the pointer off the window, Escape right after the key
+};
+
+static void PrintTo(const HiddenWait& row, std::ostream* out) { *out << row.name; }
+
+static HWND CancelButton(const Program& program) { return Control(program, CancelId); }
+static HWND ListHeading(const Program& program)
+{
+    return reinterpret_cast<HWND>(SendMessageA(Control(program, ListId), LVM_GETHEADER, 0, 0));
+}
+
+static const HiddenWait HiddenWaits[] = {
+    /* name                   under the pointer */
+    { "RightAfterTheKey",     nullptr },
+    { "PointerOnAButton",     CancelButton },
+    { "PointerOnTheHeading",  ListHeading },
+};
+
+class ResidentWaiting : public ResidentProgram, public testing::WithParamInterface<HiddenWait> {};
+
+static testing::AssertionResult TracksNothing(const Program& program)
+{
+    HWND tracked = nullptr;
+    uint32_t flags = 0;
+    if (!PointerTracking(program.main, tracked, flags))
+        return testing::AssertionFailure() << "the probe DLL did not answer";
+    if (tracked)
+        return testing::AssertionFailure() << "the hidden program still tracks the pointer for [" << WindowText(tracked)
+                                           << "] (TME flags " << flags << ")";
+    return testing::AssertionSuccess();
+}
+
 // The one case that waits a fixed time: that is what it measures. Blocked in its message wait, the
 // thread takes nothing from its queue and uses no CPU at all, whatever the machine's speed. CPU time
 // is read in the system's clock ticks (10 ms), which a slow timer's wake-ups do not add up to; the
-// messages taken show any timer or posted wake-up.
-TEST_F(Resident, WaitingHiddenTakesNoMessageAndNoCpuTime)
+// messages taken show any timer or posted wake-up. Escape right after the key comes before the list's
+// paint has started the icons' timer, or between its turns.
+TEST_P(ResidentWaiting, TakesNoMessageAndNoCpuTime)
 {
+    const HiddenWait& row = GetParam();
+    if (!row.underPointer) {
+        RECT frame = WindowRectOf(program.main);
+        ASSERT_TRUE(MoveMouse({ std::min(frame.right + 20L, GetSystemMetrics(SM_CXSCREEN) - 1L), frame.top + 20 }));
+    }
     ASSERT_TRUE(CallUp());
+    if (row.underPointer) {
+        HWND control = row.underPointer(program);
+        ASSERT_TRUE(MoveMouse(CentreOf(control)));
+        HWND tracked = nullptr;
+        uint32_t flags = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            return PointerTracking(program.main, tracked, flags) && tracked == control && (flags & TME_LEAVE);
+        })) << "the control under the pointer does not track it; tracked: [" << WindowText(tracked) << "]";
+    }
     ASSERT_TRUE(Hide(PressEscape));
+    EXPECT_TRUE(TracksNothing(program));
     MessageWatch watch;
     ASSERT_TRUE(WatchMessages(watch, program.main));
     uint32_t takenBefore = 0, takenAfter = 0;
@@ -524,6 +580,8 @@ TEST_F(Resident, WaitingHiddenTakesNoMessageAndNoCpuTime)
     EXPECT_EQ(takenAfter, takenBefore) << "messages taken from the queue over 10 s hidden";
     ASSERT_TRUE(IsRunning(program));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pointer, ResidentWaiting, testing::ValuesIn(HiddenWaits), RowName());
 
 // Each cycle waits for its own step, as long as it needs: the thousand follow their progress. The key
 // is pressed, as a user presses it, while another window is in front. A hidden window's sample may
