@@ -233,6 +233,8 @@ bool CharactersTaken(HWND window, uint32_t& taken);   // the WM_CHAR messages am
 // The window that the thread of this one tracks the pointer for (TrackMouseEvent: its leave or hover,
 // as a button drawn hot does), null where none, and the tracking's TME_ flags.
 bool PointerTracking(HWND window, HWND& tracked, uint32_t& flags);
+// What the heaps of the window's process hand out, in bytes and blocks, walked inside the process.
+bool HeapInUse(HWND window, uint64_t& bytes, uint32_t& blocks);
 // The control's text, in its own font, fits inside it with a few pixels to spare on each side.
 testing::AssertionResult CaptionFits(HWND control);
 // The window class's big and small icon as the program's process sees them (Wine gives another

@@ -18,6 +18,15 @@ enum ProbeQuery {
     ProbeMessagesTaken = 4,  // target: any window; reply: uint32_t, the messages ProbeCountHook has counted
     ProbeCharactersTaken = 5,  // target: any window; reply: uint32_t, the WM_CHAR messages among them
     ProbePointerTracking = 6,  // target: any window; reply: ProbeTrackingRecord
+    ProbeHeapInUse = 7,   // target: any window; reply: ProbeHeapRecord
+};
+
+// What the process's heaps hand out, counted block by block (HeapWalk over GetProcessHeaps): a leak
+// grows it by its size, where the private bytes move only once the heap takes fresh pages.
+struct ProbeHeapRecord {
+    uint64_t bytes;    // in the busy blocks
+    uint32_t blocks;
+    uint32_t heaps;
 };
 
 // What TrackMouseEvent(TME_QUERY) gives in the window's thread: the window told of the pointer's leave

@@ -143,6 +143,27 @@ static std::string PointerTracking()
     return reply;
 }
 
+static std::string HeapInUse()
+{
+    HANDLE heaps[64];
+    DWORD count = GetProcessHeaps(64, heaps);
+    ProbeHeapRecord record = { 0, 0, count };
+    for (DWORD i = 0; i < count && i < 64; i++) {
+        if (!HeapLock(heaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry = {};
+        while (HeapWalk(heaps[i], &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) {
+                record.bytes += entry.cbData;
+                record.blocks++;
+            }
+        HeapUnlock(heaps[i]);
+    }
+    std::string reply;
+    AppendBytes(reply, &record, sizeof record);
+    return reply;
+}
+
 extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeHook(int code, WPARAM wParam, LPARAM lParam)
 {
     static UINT probeMessage = RegisterWindowMessageA(ProbeMessageName);
@@ -154,6 +175,7 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeHook(int code, WPARAM wPa
                             : sent->wParam == ProbeMessagesTaken ? Count(messagesTaken)
                             : sent->wParam == ProbeCharactersTaken ? Count(charactersTaken)
                             : sent->wParam == ProbePointerTracking ? PointerTracking()
+                            : sent->wParam == ProbeHeapInUse     ? HeapInUse()
                                                                  : std::string();
         COPYDATASTRUCT data = { static_cast<ULONG_PTR>(sent->wParam), static_cast<DWORD>(reply.size()),
                                 const_cast<char*>(reply.data()) };

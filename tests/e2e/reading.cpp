@@ -493,6 +493,18 @@ bool PointerTracking(HWND window, HWND& tracked, uint32_t& flags)
     return true;
 }
 
+bool HeapInUse(HWND window, uint64_t& bytes, uint32_t& blocks)
+{
+    std::string reply;
+    size_t at = 0;
+    ProbeHeapRecord record = {};
+    if (!Probe(window, ProbeHeapInUse, reply) || !Take(reply, at, record))
+        return false;
+    bytes = record.bytes;
+    blocks = record.blocks;
+    return true;
+}
+
 bool ReadPopupMenu(HWND menuWindow, std::vector<MenuItem>& items)
 {
     std::string reply;

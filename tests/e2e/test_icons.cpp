@@ -15,7 +15,10 @@ static const char HostClass[] = "BrindelleE2eHost";   // tools/window_host.cpp's
 static const COLORREF Red = RGB(220, 20, 20), Green = RGB(20, 170, 40), Blue = RGB(30, 40, 230);
 
 // The rows of these windows, read once the program is on top and its list painted with the icons handed
-// over; a selected row is drawn blended, so none is.
+// over; a selected row is drawn blended, so none is. Wine copies what a window has drawn to the screen
+// when its thread next waits, which may come after the message answered that tells the paint has
+// ended: a row that does not show its icon yet is read again, while the list is the window at its
+// place, until it does or the wait ends with what it showed last.
 static void ExpectRowColours(const Program& program, const std::map<HWND, COLORREF>& colours,
                              const std::vector<HWND>& defaults)
 {
@@ -28,9 +31,23 @@ static void ExpectRowColours(const Program& program, const std::map<HWND, COLORR
         ASSERT_GE(index, 0) << "[" << WindowText(window) << "] is not listed among " << Labels(items);
         ASSERT_FALSE(items[index].state & LVIS_SELECTED) << "item " << index << " is selected, and drawn blended";
         ShownIcon icon;
-        ASSERT_TRUE(ReadItemIcon(list, index, icon));
-        EXPECT_TRUE(colour ? AllOfColour(icon, *colour) : IsDefaultIcon(list, icon))
-            << "item " << index << ", [" << items[index].text << "]";
+        testing::AssertionResult read = testing::AssertionSuccess(), shown = testing::AssertionFailure();
+        HWND atIcon = nullptr;
+        int reads = 0;
+        WaitUntil([&] {
+            reads++;
+            read = ReadItemIcon(list, index, icon);
+            if (!read)
+                return true;
+            atIcon = WindowFromPoint({ (icon.rect.left + icon.rect.right) / 2, (icon.rect.top + icon.rect.bottom) / 2 });
+            shown = colour ? AllOfColour(icon, *colour) : IsDefaultIcon(list, icon);
+            return atIcon == list && shown;
+        });
+        ASSERT_TRUE(read);
+        EXPECT_EQ(atIcon, list) << "[" << WindowText(atIcon) << "] lies over item " << index;
+        EXPECT_TRUE(shown) << "item " << index << ", [" << items[index].text << "]";
+        if (shown && reads > 1)
+            std::printf("[ screen   ] item %d showed its icon at read %d\n", index, reads);
     };
     for (const auto& window : colours)
         check(window.first, &window.second);
@@ -111,18 +128,25 @@ TEST(ListIcons, RefreshesWhileIconsLoadEndWithTheLastWalksIcons)
     ASSERT_TRUE(OpenFixture(selected, { "Fixture selected" }));
     Program program;
     ASSERT_TRUE(LaunchReady(program));
-    int whileLoading = 0;
-    for (int refresh = 1; refresh <= 20; refresh++) {
-        if (refresh == 10)
+    // A refresh counts once it was sent while the walk before it was still finding icons, as a refresh
+    // right after the list's paint is, before the icons' timer first turns; until 20 have, ten before the
+    // blue program's end and ten after it, however many that takes on this machine.
+    const int wanted = 20, mostRefreshes = 200;
+    int whileLoading = 0, refreshes = 0;
+    bool blueEnded = false;
+    for (; whileLoading < wanted && refreshes < mostRefreshes; refreshes++) {
+        if (whileLoading == wanted / 2 && !blueEnded) {
             EndProgram(blue);
-        ASSERT_TRUE(WaitForListPainted(program)) << "refresh " << refresh;
+            blueEnded = true;
+        }
+        ASSERT_TRUE(WaitForListPainted(program)) << "refresh " << refreshes;
         whileLoading += IconsShownWalk(program) == 0;
         DWORD_PTR ignored;
         ASSERT_TRUE(SendMessageTimeoutA(program.main, WM_COMMAND, RefreshCommand, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs,
-                                        &ignored)) << "refresh " << refresh;
+                                        &ignored)) << "refresh " << refreshes;
     }
-    std::printf("[ refresh  ] %d of 20 refreshes came while icons were being found\n", whileLoading);
-    EXPECT_GT(whileLoading, 0);
+    std::printf("[ refresh  ] %d of %d refreshes came while icons were being found\n", whileLoading, refreshes);
+    EXPECT_EQ(whileLoading, wanted) << "of " << refreshes << " refreshes";
     ASSERT_TRUE(WaitForIcons(program));
 
     std::vector<ListItem> items = ListItems(Control(program, ListId));
