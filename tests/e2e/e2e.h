@@ -112,8 +112,13 @@ uint64_t ProcessCpuTime(const Program& program);
 // the private, anonymous memory).
 size_t PrivateBytes(const Program& program);
 
-// Ends every brindelle process of the desktop that an earlier, crashed run may have left.
-void EndStrayPrograms();
+// Ends every brindelle process of the desktop that an earlier, crashed run may have left; with
+// helpersToo, the window hosts too (whose windows every walk would read), which no case shares with the
+// next but which a driver run that was killed leaves behind.
+void EndStrayPrograms(bool helpersToo = false);
+// What a run of the driver starts from, whatever the run before left: no stray program or window host,
+// and the pointer off the place where the program's window opens, on no control of it.
+void StartFromACleanDesktop();
 bool MutexExists();
 // The mutex exists and another process owns it: a wait on it times out.
 bool MutexHeldElsewhere();
