@@ -117,8 +117,13 @@ uint64_t ProcessCpuTime(const Program& program);
 // the private, anonymous memory).
 size_t PrivateBytes(const Program& program);
 
-// Ends every brindelle process of the desktop that an earlier, crashed run may have left.
-void EndStrayPrograms();
+// Ends every brindelle process of the desktop that an earlier, crashed run may have left; with
+// helpersToo, the window hosts too (whose windows every walk would read), which no case shares with the
+// next but which a driver run that was killed leaves behind.
+void EndStrayPrograms(bool helpersToo = false);
+// What a run of the driver starts from, whatever the run before left: no stray program or window host,
+// and the pointer off the place where the program's window opens, on no control of it.
+void StartFromACleanDesktop();
 bool MutexExists();
 // The mutex exists and another process owns it: a wait on it times out.
 bool MutexHeldElsewhere();
@@ -236,6 +241,11 @@ testing::AssertionResult WatchMessages(MessageWatch& watch, HWND window);
 bool MessagesTaken(HWND window, uint32_t& taken);
 bool CharactersTaken(HWND window, uint32_t& taken);   // the WM_CHAR messages among them
 bool KeyUpsTaken(HWND window, WORD virtualKey, uint32_t& taken);   // the releases of the key among them
+// The window that the thread of this one tracks the pointer for (TrackMouseEvent: its leave or hover,
+// as a button drawn hot does), null where none, and the tracking's TME_ flags.
+bool PointerTracking(HWND window, HWND& tracked, uint32_t& flags);
+// What the heaps of the window's process hand out, in bytes and blocks, walked inside the process.
+bool HeapInUse(HWND window, uint64_t& bytes, uint32_t& blocks);
 // The control's text, in its own font, fits inside it with a few pixels to spare on each side.
 testing::AssertionResult CaptionFits(HWND control);
 // Somewhere in the area the screen shows every pixel that the image (IconPixels' rows of size x size,

@@ -179,6 +179,9 @@ testing::AssertionResult WaitForListPainted(const Program& program, DWORD timeou
 
 std::vector<HWND> IconHostWindows(const Program& host) { return TopLevelWindows(host.info.dwProcessId, "BrindelleE2eHost"); }
 
+// Wine copies what a window has drawn to the screen when its thread next waits, which may come after the
+// message answered that tells the paint has ended: a row that does not show its icon yet is read again,
+// while the list is the window at its place, until it does or the wait ends with what it showed last.
 void ExpectRowColours(const Program& program, const std::map<HWND, COLORREF>& colours, const std::vector<HWND>& defaults)
 {
     HWND list = Control(program, ListId);
@@ -190,9 +193,23 @@ void ExpectRowColours(const Program& program, const std::map<HWND, COLORREF>& co
         ASSERT_GE(index, 0) << "[" << WindowText(window) << "] is not listed among " << Labels(items);
         ASSERT_FALSE(items[index].state & LVIS_SELECTED) << "item " << index << " is selected, and drawn blended";
         ShownIcon icon;
-        ASSERT_TRUE(ReadItemIcon(list, index, icon));
-        EXPECT_TRUE(colour ? AllOfColour(icon, *colour) : IsDefaultIcon(list, icon))
-            << "item " << index << ", [" << items[index].text << "]";
+        testing::AssertionResult read = testing::AssertionSuccess(), shown = testing::AssertionFailure();
+        HWND atIcon = nullptr;
+        int reads = 0;
+        WaitUntil([&] {
+            reads++;
+            read = ReadItemIcon(list, index, icon);
+            if (!read)
+                return true;
+            atIcon = WindowFromPoint({ (icon.rect.left + icon.rect.right) / 2, (icon.rect.top + icon.rect.bottom) / 2 });
+            shown = colour ? AllOfColour(icon, *colour) : IsDefaultIcon(list, icon);
+            return atIcon == list && shown;
+        });
+        ASSERT_TRUE(read);
+        EXPECT_EQ(atIcon, list) << "[" << WindowText(atIcon) << "] lies over item " << index;
+        EXPECT_TRUE(shown) << "item " << index << ", [" << items[index].text << "]";
+        if (shown && reads > 1)
+            std::printf("[ screen   ] item %d showed its icon at read %d\n", index, reads);
     };
     for (const auto& window : colours)
         check(window.first, &window.second);

@@ -76,6 +76,7 @@ int main(int argc, char** argv)
                      codePage, GetACP(), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
         return 2;
     }
+    StartFromACleanDesktop();
     testing::UnitTest::GetInstance()->listeners().Append(new CleanSlate);
     return RunSelectedTests("brindelle_e2e");
 }

@@ -17,7 +17,24 @@ enum ProbeQuery {
     ProbeClassIcons = 3,  // target: any window; reply: ProbeIconRecord and pixels, the big icon then the small
     ProbeMessagesTaken = 4,  // target: any window; reply: uint32_t, the messages ProbeCountHook has counted
     ProbeCharactersTaken = 5,  // target: any window; reply: uint32_t, the WM_CHAR messages among them
-    ProbeKeyUpsTaken = 6,      // target: any window; reply: uint32_t[256], the key releases among them by virtual key
+    ProbePointerTracking = 6,  // target: any window; reply: ProbeTrackingRecord
+    ProbeHeapInUse = 7,   // target: any window; reply: ProbeHeapRecord
+    ProbeKeyUpsTaken = 8,      // target: any window; reply: uint32_t[256], the key releases among them by virtual key
+};
+
+// What the process's heaps hand out, counted block by block (HeapWalk over GetProcessHeaps): a leak
+// grows it by its size, where the private bytes move only once the heap takes fresh pages.
+struct ProbeHeapRecord {
+    uint64_t bytes;    // in the busy blocks
+    uint32_t blocks;
+    uint32_t heaps;
+};
+
+// What TrackMouseEvent(TME_QUERY) gives in the window's thread: the window told of the pointer's leave
+// or hover, and how.
+struct ProbeTrackingRecord {
+    uint32_t window;   // 0 where nothing is tracked
+    uint32_t flags;    // TME_HOVER, TME_LEAVE, TME_NONCLIENT
 };
 
 struct ProbeMenuRecord {

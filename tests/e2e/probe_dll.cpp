@@ -134,6 +134,39 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeCountHook(int code, WPARA
 
 static std::string Count(uint32_t count) { return std::string(reinterpret_cast<const char*>(&count), sizeof count); }
 
+static std::string PointerTracking()
+{
+    TRACKMOUSEEVENT query = { sizeof query, TME_QUERY, nullptr, 0 };
+    ProbeTrackingRecord record = {};
+    if (TrackMouseEvent(&query) && query.hwndTrack)
+        record = { static_cast<uint32_t>(reinterpret_cast<uintptr_t>(query.hwndTrack)),
+                   static_cast<uint32_t>(query.dwFlags & (TME_HOVER | TME_LEAVE | TME_NONCLIENT)) };
+    std::string reply;
+    AppendBytes(reply, &record, sizeof record);
+    return reply;
+}
+
+static std::string HeapInUse()
+{
+    HANDLE heaps[64];
+    DWORD count = GetProcessHeaps(64, heaps);
+    ProbeHeapRecord record = { 0, 0, count };
+    for (DWORD i = 0; i < count && i < 64; i++) {
+        if (!HeapLock(heaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry = {};
+        while (HeapWalk(heaps[i], &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) {
+                record.bytes += entry.cbData;
+                record.blocks++;
+            }
+        HeapUnlock(heaps[i]);
+    }
+    std::string reply;
+    AppendBytes(reply, &record, sizeof record);
+    return reply;
+}
+
 extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeHook(int code, WPARAM wParam, LPARAM lParam)
 {
     static UINT probeMessage = RegisterWindowMessageA(ProbeMessageName);
@@ -146,6 +179,8 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeHook(int code, WPARAM wPa
                             : sent->wParam == ProbeCharactersTaken ? Count(charactersTaken)
                             : sent->wParam == ProbeKeyUpsTaken ? std::string(reinterpret_cast<const char*>(keyUpsTaken),
                                                                              sizeof keyUpsTaken)
+                            : sent->wParam == ProbePointerTracking ? PointerTracking()
+                            : sent->wParam == ProbeHeapInUse     ? HeapInUse()
                                                                  : std::string();
         COPYDATASTRUCT data = { static_cast<ULONG_PTR>(sent->wParam), static_cast<DWORD>(reply.size()),
                                 const_cast<char*>(reply.data()) };

@@ -329,7 +329,7 @@ static bool IsBrindelleImage(const char* name)
     return !_strnicmp(name, "brindelle", 9) && std::strstr(name, "_e2e") == nullptr;
 }
 
-void EndStrayPrograms()
+void EndStrayPrograms(bool helpersToo)
 {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
@@ -337,7 +337,8 @@ void EndStrayPrograms()
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-        if (!IsBrindelleImage(entry.szExeFile) || entry.th32ProcessID == GetCurrentProcessId())
+        bool helper = helpersToo && !_stricmp(entry.szExeFile, "window_host.exe");
+        if ((!IsBrindelleImage(entry.szExeFile) && !helper) || entry.th32ProcessID == GetCurrentProcessId())
             continue;
         if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
             std::fprintf(stderr, "[e2e] ending stray %s (process %lu)\n", entry.szExeFile, entry.th32ProcessID);
@@ -347,6 +348,12 @@ void EndStrayPrograms()
         }
     }
     CloseHandle(snapshot);
+}
+
+void StartFromACleanDesktop()
+{
+    EndStrayPrograms(true);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) / 2);
 }
 
 // ---- copies of the exe with libraries refused or planted beside them ----

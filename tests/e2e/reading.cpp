@@ -490,6 +490,30 @@ bool CharactersTaken(HWND window, uint32_t& taken)
     return Probe(window, ProbeCharactersTaken, reply) && Take(reply, at, taken);
 }
 
+bool PointerTracking(HWND window, HWND& tracked, uint32_t& flags)
+{
+    std::string reply;
+    size_t at = 0;
+    ProbeTrackingRecord record = {};
+    if (!Probe(window, ProbePointerTracking, reply) || !Take(reply, at, record))
+        return false;
+    tracked = reinterpret_cast<HWND>(static_cast<uintptr_t>(record.window));
+    flags = record.flags;
+    return true;
+}
+
+bool HeapInUse(HWND window, uint64_t& bytes, uint32_t& blocks)
+{
+    std::string reply;
+    size_t at = 0;
+    ProbeHeapRecord record = {};
+    if (!Probe(window, ProbeHeapInUse, reply) || !Take(reply, at, record))
+        return false;
+    bytes = record.bytes;
+    blocks = record.blocks;
+    return true;
+}
+
 bool ReadPopupMenu(HWND menuWindow, std::vector<MenuItem>& items)
 {
     std::string reply;

@@ -83,18 +83,25 @@ TEST(ListIcons, RefreshesWhileIconsLoadEndWithTheLastWalksIcons)
     ASSERT_TRUE(OpenFixture(selected, { "Fixture selected" }));
     Program program;
     ASSERT_TRUE(LaunchReady(program));
-    int whileLoading = 0;
-    for (int refresh = 1; refresh <= 20; refresh++) {
-        if (refresh == 10)
+    // A refresh counts once it was sent while the walk before it was still finding icons, as a refresh
+    // right after the list's paint is, before the icons' timer first turns; until 20 have, ten before the
+    // blue program's end and ten after it, however many that takes on this machine.
+    const int wanted = 20, mostRefreshes = 200;
+    int whileLoading = 0, refreshes = 0;
+    bool blueEnded = false;
+    for (; whileLoading < wanted && refreshes < mostRefreshes; refreshes++) {
+        if (whileLoading == wanted / 2 && !blueEnded) {
             EndProgram(blue);
-        ASSERT_TRUE(WaitForListPainted(program)) << "refresh " << refresh;
+            blueEnded = true;
+        }
+        ASSERT_TRUE(WaitForListPainted(program)) << "refresh " << refreshes;
         whileLoading += IconsShownWalk(program) == 0;
         DWORD_PTR ignored;
         ASSERT_TRUE(SendMessageTimeoutA(program.main, WM_COMMAND, RefreshCommand, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs,
-                                        &ignored)) << "refresh " << refresh;
+                                        &ignored)) << "refresh " << refreshes;
     }
-    std::printf("[ refresh  ] %d of 20 refreshes came while icons were being found\n", whileLoading);
-    EXPECT_GT(whileLoading, 0);
+    std::printf("[ refresh  ] %d of %d refreshes came while icons were being found\n", whileLoading, refreshes);
+    EXPECT_EQ(whileLoading, wanted) << "of " << refreshes << " refreshes";
     ASSERT_TRUE(WaitForIcons(program));
 
     std::vector<ListItem> items = ListItems(Control(program, ListId));

@@ -5,6 +5,8 @@
 
 #include "../expected_texts.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -41,24 +43,31 @@ static testing::AssertionResult CallUp(const Program& program, Fixture& front, W
     return testing::AssertionFailure() << presses << " presses of the combination reached the front window";
 }
 
-// Escape pressed with the program made the foreground window first, then its window seen hidden. An
-// Escape sent to whatever was in front once left the window shown in a thousand cycles on a loaded
-// machine, where the window in front before the key may still be taking the foreground back: a press
-// after which another window is in front and the program still shown is made again; a press the
-// program takes, staying in front and shown, is its fault.
-static testing::AssertionResult EscapeHides(const Program& program)
+// Escape pressed with the program made the foreground window first, then its window seen hidden. On a
+// loaded machine the window in front before the key may still be taking the foreground or the keyboard
+// back, and the Escape reaches it instead: such a press is made again. A press that reached neither,
+// the program still shown, is the program's fault.
+static testing::AssertionResult EscapeHides(const Program& program, Fixture& front)
 {
     const int presses = 3;
     for (int press = 1; press <= presses; press++) {
+        int before = front.keyDowns[VK_ESCAPE];
         testing::AssertionResult pressed = PressKey(program.main, VK_ESCAPE);
         if (!pressed)
             return pressed;
-        WaitUntil([&] { return !IsWindowVisible(program.main) || GetForegroundWindow() != program.main; });
-        if (GetForegroundWindow() == program.main || WaitUntil([&] { return !IsWindowVisible(program.main); }, 1000))
+        bool reachedFront = false;
+        WaitUntil([&] {
+            reachedFront = front.keyDowns[VK_ESCAPE] != before;
+            return reachedFront || !IsWindowVisible(program.main);
+        });
+        if (!IsWindowVisible(program.main))
             return WaitUntilHidden(program);
-        std::printf("[ key      ] press %d of Escape found [%s] in front\n", press, WindowText(GetForegroundWindow()).c_str());
+        if (!reachedFront)
+            return testing::AssertionFailure() << "Escape left the program shown, [" << WindowText(GetForegroundWindow())
+                                               << "] in front";
+        std::printf("[ key      ] press %d of Escape reached the front window\n", press);
     }
-    return testing::AssertionFailure() << presses << " presses of Escape found another window in front";
+    return testing::AssertionFailure() << presses << " presses of Escape reached the front window";
 }
 
 static std::string BoxText(HWND box) { return WindowText(GetDlgItem(box, 0xFFFF)); }
@@ -712,7 +721,7 @@ TEST_F(Resident, AFloodOfTheKeysOwnMessagesWalksOnce)
     ASSERT_TRUE(WaitUntilCalledUp(program));
     ASSERT_TRUE(WaitForIcons(program)) << "walk after walk";
     EXPECT_EQ(1u, IconsShownWalk(program)) << "the flood walked the windows more than once";
-    EXPECT_TRUE(EscapeHides(program));
+    EXPECT_TRUE(EscapeHides(program, front));
 }
 
 // ---- a second start ----
@@ -873,14 +882,68 @@ INSTANTIATE_TEST_SUITE_P(Ways, EndingResident, testing::ValuesIn(ResidentEnds), 
 
 // ---- what waiting costs ----
 
+// The window hides with the pointer where a user's hand may have left it: off the window, or resting on
+// a control that draws itself hot under it and so has asked to be told when the pointer leaves. Under
+// Wine that control is told of the pointer every 10 ms (a button) or 400 ms (the heading) for as long
+// as its window stays hidden under the pointer, unless the hide ends the tracking.
+struct HiddenWait {
+    const char* name;
+    HWND (*underPointer)(const Program& program);   // null: the pointer off the window, Escape right after the key
+};
+
+static void PrintTo(const HiddenWait& row, std::ostream* out) { *out << row.name; }
+
+static HWND CancelButton(const Program& program) { return Control(program, CancelId); }
+static HWND ListHeading(const Program& program)
+{
+    return reinterpret_cast<HWND>(SendMessageA(Control(program, ListId), LVM_GETHEADER, 0, 0));
+}
+
+static const HiddenWait HiddenWaits[] = {
+    /* name                   under the pointer */
+    { "RightAfterTheKey",     nullptr },
+    { "PointerOnAButton",     CancelButton },
+    { "PointerOnTheHeading",  ListHeading },
+};
+
+class ResidentWaiting : public ResidentProgram, public testing::WithParamInterface<HiddenWait> {};
+
+static testing::AssertionResult TracksNothing(const Program& program)
+{
+    HWND tracked = nullptr;
+    uint32_t flags = 0;
+    if (!PointerTracking(program.main, tracked, flags))
+        return testing::AssertionFailure() << "the probe DLL did not answer";
+    if (tracked)
+        return testing::AssertionFailure() << "the hidden program still tracks the pointer for [" << WindowText(tracked)
+                                           << "] (TME flags " << flags << ")";
+    return testing::AssertionSuccess();
+}
+
 // The one case that waits a fixed time: that is what it measures. Blocked in its message wait, the
 // thread takes nothing from its queue and uses no CPU at all, whatever the machine's speed. CPU time
 // is read in the system's clock ticks (10 ms), which a slow timer's wake-ups do not add up to; the
-// messages taken show any timer or posted wake-up.
-TEST_F(Resident, WaitingHiddenTakesNoMessageAndNoCpuTime)
+// messages taken show any timer or posted wake-up. Escape right after the key comes before the list's
+// paint has started the icons' timer, or between its turns.
+TEST_P(ResidentWaiting, TakesNoMessageAndNoCpuTime)
 {
+    const HiddenWait& row = GetParam();
+    if (!row.underPointer) {
+        RECT frame = WindowRectOf(program.main);
+        ASSERT_TRUE(MoveMouse({ std::min(frame.right + 20L, GetSystemMetrics(SM_CXSCREEN) - 1L), frame.top + 20 }));
+    }
     ASSERT_TRUE(CallUp());
+    if (row.underPointer) {
+        HWND control = row.underPointer(program);
+        ASSERT_TRUE(MoveMouse(CentreOf(control)));
+        HWND tracked = nullptr;
+        uint32_t flags = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            return PointerTracking(program.main, tracked, flags) && tracked == control && (flags & TME_LEAVE);
+        })) << "the control under the pointer does not track it; tracked: [" << WindowText(tracked) << "]";
+    }
     ASSERT_TRUE(Hide(PressEscape));
+    EXPECT_TRUE(TracksNothing(program));
     MessageWatch watch;
     ASSERT_TRUE(WatchMessages(watch, program.main));
     uint32_t takenBefore = 0, takenAfter = 0;
@@ -895,29 +958,52 @@ TEST_F(Resident, WaitingHiddenTakesNoMessageAndNoCpuTime)
     ASSERT_TRUE(IsRunning(program));
 }
 
+INSTANTIATE_TEST_SUITE_P(Pointer, ResidentWaiting, testing::ValuesIn(HiddenWaits), RowName());
+
 // Each cycle waits for its own step, as long as it needs: the thousand follow their progress. The key
-// is pressed, as a user presses it, while another window is in front. A hidden window's sample may
-// still hold one or two blocks of about 1 MB, the size of the window's drawing surface, that Wine
-// releases some cycles later (the sample taken while shown is one such block above the one taken
-// after hiding); so each figure is the least of a stretch of samples, what the program keeps for good.
+// is pressed, as a user presses it, while another window is in front, and each use waits for its walk's
+// icons, so that every cycle does the same work whatever the machine's speed. Two measures, each the
+// least of a stretch of samples taken once the window has hidden:
+// - the bytes that the program's heaps hand out, walked inside its process: a leak grows them by its
+//   size, and they stay within 8 KB, so that a leak of 10 bytes a use fails;
+// - the private bytes, which also hold what lies outside the heaps but move only once fresh pages are
+//   taken: a hidden window's sample may still hold one or two blocks of about 1 MB, the size of the
+//   window's drawing surface, that Wine releases some cycles later (the sample taken while shown is one
+//   such block above the one taken after hiding), so the least of a stretch is what the program keeps
+//   for good, within 256 KB.
+// The probe that walks the heaps is in the program before the first sample, so that every sample holds
+// its pages.
 TEST_F(Resident, MemoryStaysFlatOverAThousandShowAndHideCycles)
 {
     const int cycles = 1000, stretch = 100;
     size_t afterTen = SIZE_MAX, afterThousand = SIZE_MAX;
+    uint64_t heapAfterTen = UINT64_MAX, heapAfterThousand = UINT64_MAX, heap = 0;
+    uint32_t blocks = 0;
+    ASSERT_TRUE(HeapInUse(program.main, heap, blocks)) << "the probe DLL did not answer";
     for (int cycle = 1; cycle <= cycles; cycle++) {
         ASSERT_TRUE(CallUp()) << "cycle " << cycle;
-        ASSERT_TRUE(EscapeHides(program)) << "cycle " << cycle;
+        ASSERT_TRUE(WaitForIcons(program)) << "cycle " << cycle;
+        ASSERT_TRUE(EscapeHides(program, front)) << "cycle " << cycle;
         size_t now = PrivateBytes(program);
         ASSERT_GT(now, 0u) << "no private bytes read";
-        if (cycle <= 10)
+        ASSERT_TRUE(HeapInUse(program.main, heap, blocks)) << "cycle " << cycle << ": the probe DLL did not answer";
+        if (cycle <= 10) {
             afterTen = std::min(afterTen, now);
-        if (cycle > cycles - stretch)
+            heapAfterTen = std::min(heapAfterTen, heap);
+        }
+        if (cycle > cycles - stretch) {
             afterThousand = std::min(afterThousand, now);
+            heapAfterThousand = std::min(heapAfterThousand, heap);
+        }
     }
+    EXPECT_LE(heapAfterThousand, heapAfterTen + 8 * 1024) << "heap bytes in use: the least of cycles 1 to 10 "
+                                                          << heapAfterTen << ", of the last " << stretch << " "
+                                                          << heapAfterThousand;
     EXPECT_LE(afterThousand, afterTen + 256 * 1024) << "private bytes: the least of cycles 1 to 10 " << afterTen / 1024
                                                     << " KB, of the last " << stretch << " " << afterThousand / 1024 << " KB";
-    std::printf("[ memory   ] private bytes %zu KB after 10 cycles, %zu KB after %d\n", afterTen / 1024,
-                afterThousand / 1024, cycles);
+    std::printf("[ memory   ] heap bytes in use %llu after 10 cycles, %llu after %d; private bytes %zu KB, %zu KB\n",
+                static_cast<unsigned long long>(heapAfterTen), static_cast<unsigned long long>(heapAfterThousand), cycles,
+                afterTen / 1024, afterThousand / 1024);
 }
 
 // ---- the icons of a resident program ----
@@ -937,7 +1023,7 @@ TEST_F(Resident, AProgramStartedAgainFromAReplacedFileShowsItsNewIcon)
         ASSERT_TRUE(SelectWindow(program, front.window));
         ASSERT_TRUE(WaitForIcons(program));
         ExpectRowColours(program, { { IconHostWindows(host).at(0), colour } }, {});
-        ASSERT_TRUE(EscapeHides(program));
+        ASSERT_TRUE(EscapeHides(program, front));
         EndProgram(host);
     }
 }

@@ -117,11 +117,31 @@ void UiShowMainWindow()
     SetForegroundWindow(mainWindow);
 }
 
-// A hidden list needs no icons: what is left to find of them is dropped, so that nothing runs while the
-// window waits; the next walk finds them anew.
+// A control drawn hot under the pointer (a button, the list's heading) has asked to be told when the
+// pointer leaves it. Windows tells it once its window hides; Wine, which still finds the control under a
+// pointer that rests where it was, keeps asking whether it has left, every 10 ms for a button, for as
+// long as the window stays hidden. So the hide tells the control itself and ends the tracking.
+static void EndPointerTracking()
+{
+    TRACKMOUSEEVENT tracking = { sizeof tracking, TME_QUERY, nullptr, 0 };
+    if (!TrackMouseEvent(&tracking) || !tracking.hwndTrack || !(tracking.dwFlags & (TME_HOVER | TME_LEAVE)))
+        return;
+    HWND control = tracking.hwndTrack;
+    if (control != mainWindow && !IsChild(mainWindow, control))
+        return;
+    DWORD tracked = tracking.dwFlags;
+    tracking.dwFlags = TME_CANCEL | (tracked & (TME_HOVER | TME_LEAVE | TME_NONCLIENT));
+    TrackMouseEvent(&tracking);
+    if (tracked & TME_LEAVE)
+        SendMessageA(control, tracked & TME_NONCLIENT ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+}
+
+// A hidden window waits without any timer: the pointer's tracking ends, and what is left to find of the
+// icons is dropped (a hidden list needs none; the next walk finds them anew).
 void UiHideMainWindow()
 {
     ShowWindow(mainWindow, SW_HIDE);
+    EndPointerTracking();
     DropIcons();
     hotkey.watchingModifiers = false;
     WatchKey();
