@@ -179,7 +179,7 @@ static std::u16string BoxText(std::initializer_list<const char*> parts, const ch
 }
 
 static const char HotkeyForm[] =
-    "Write it as Hotkey=Ctrl+Alt+W: any of Ctrl, Alt, Shift and Win, and one key, a letter, a digit, "
+    "Write it as Hotkey=Ctrl+Shift+F12: any of Ctrl, Alt, Shift and Win, and one key, a letter, a digit, "
     "F1 to F24 or Space, joined by +. A letter, a digit or Space needs a modifier; an F key may stand alone.";
 
 // A parameter is quoted up to a line's worth of characters, so that a box that quotes it fits the screen,
@@ -269,5 +269,5 @@ std::u16string ExtensionErrorText()
 std::u16string HotkeyInUseText(uint32_t modifiers, int virtualKey)
 {
     return BoxText({ "Another program uses the key combination ", HotkeyName(modifiers, virtualKey).c_str(),
-                     ", so Brindelle cannot be called up with it.\n\nChoose another one, in the form Hotkey=Ctrl+Alt+W." });
+                     ", so Brindelle cannot be called up with it.\n\nChoose another one, in the form Hotkey=Ctrl+Shift+F12." });
 }

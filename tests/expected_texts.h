@@ -52,7 +52,7 @@ inline std::string MaximizedLabel(const std::string& title)
 inline std::string InvalidHotkeyBoxText(const std::string& quoted)
 {
     return "The parameter \"" + quoted + "\" names no key combination.\n\n"
-           "Write it as Hotkey=Ctrl+Alt+W: any of Ctrl, Alt, Shift and Win, and one key, a letter, a digit, "
+           "Write it as Hotkey=Ctrl+Shift+F12: any of Ctrl, Alt, Shift and Win, and one key, a letter, a digit, "
            "F1 to F24 or Space, joined by +. A letter, a digit or Space needs a modifier; an F key may stand alone.";
 }
 // A Switch= parameter that reads anything but OnRelease, quoted as the key's.
@@ -74,5 +74,5 @@ inline std::string TakesCharacterBoxText(const std::string& combination, const s
 inline std::string HotkeyInUseBoxText(const std::string& combination)
 {
     return "Another program uses the key combination " + combination +
-           ", so Brindelle cannot be called up with it.\n\nChoose another one, in the form Hotkey=Ctrl+Alt+W.";
+           ", so Brindelle cannot be called up with it.\n\nChoose another one, in the form Hotkey=Ctrl+Shift+F12.";
 }

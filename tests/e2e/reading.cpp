@@ -467,12 +467,15 @@ testing::AssertionResult WatchMessages(MessageWatch& watch, HWND window)
     return testing::AssertionSuccess();
 }
 
-bool MessagesTaken(HWND window, uint32_t& taken)
+// One of the counts the probe keeps.
+static bool ProbeCount(HWND window, ProbeQuery query, uint32_t& count)
 {
     std::string reply;
     size_t at = 0;
-    return Probe(window, ProbeMessagesTaken, reply) && Take(reply, at, taken);
+    return Probe(window, query, reply) && Take(reply, at, count);
 }
+
+bool MessagesTaken(HWND window, uint32_t& taken) { return ProbeCount(window, ProbeMessagesTaken, taken); }
 
 bool KeyUpsTaken(HWND window, WORD virtualKey, uint32_t& taken)
 {
@@ -483,12 +486,7 @@ bool KeyUpsTaken(HWND window, WORD virtualKey, uint32_t& taken)
     return true;
 }
 
-bool CharactersTaken(HWND window, uint32_t& taken)
-{
-    std::string reply;
-    size_t at = 0;
-    return Probe(window, ProbeCharactersTaken, reply) && Take(reply, at, taken);
-}
+bool CharactersTaken(HWND window, uint32_t& taken) { return ProbeCount(window, ProbeCharactersTaken, taken); }
 
 bool PointerTracking(HWND window, HWND& tracked, uint32_t& flags)
 {
