@@ -256,12 +256,13 @@ static std::u16string TakesCharacterText(uint32_t modifiers, int virtualKey, con
 
 std::u16string ExtensionErrorText()
 {
-    if (!ResidentHotkey.parameter.empty() && !ResidentMode())
+    bool named = ResidentHotkey.virtualKey != 0;   // the parameter names a combination
+    if (!ResidentHotkey.parameter.empty() && !named)
         return InvalidHotkeyText(ResidentHotkey.parameter);
     if (!ResidentHotkey.switchParameter.empty() && !ResidentHotkey.switchOnRelease)
         return InvalidSwitchText(ResidentHotkey.switchParameter);
     std::u16string character;
-    if (ResidentMode())
+    if (named)
         character = CharacterTaken(ResidentHotkey.modifiers, ResidentHotkey.virtualKey);
     return character.empty() ? character : TakesCharacterText(ResidentHotkey.modifiers, ResidentHotkey.virtualKey, character);
 }

@@ -355,16 +355,32 @@ TEST_F(ResidentKey, KeyMessagesOfAnotherIdOrCombinationAreNotTheKey)
 }
 
 // Ten thousand of the key's own messages, waiting together while the program's thread is held: taken
-// as one press, one walk, and Escape is answered as soon.
-TEST_F(ResidentKey, AFloodOfTheKeysOwnMessagesWalksOnce)
+// as one press, one walk, the selection where one press leaves it. Each press taken while the list is
+// shown would step it; the count is kept off a multiple of the list's length, so that so many steps
+// could not land where one press does. The icons' timer comes after every posted message: once they are
+// shown, the flood has been taken.
+TEST_F(ResidentKey, AFloodOfTheKeysOwnMessagesIsOnePress)
 {
+    Fixture more;
+    ASSERT_TRUE(OpenFixture(more, { "Fixture to step to" }));
+    ASSERT_TRUE(BringForward(front.window));
+    ASSERT_TRUE(CallUp());
+    int count = static_cast<int>(ListItems(list).size()), messages = 10000;
+    if ((messages - 1) % count == 0)
+        messages++;
+    ASSERT_TRUE(EscapeHides(program, front));
+    ASSERT_TRUE(BringForward(front.window));
     ASSERT_NE(SuspendThread(program.info.hThread), static_cast<DWORD>(-1));
-    for (int i = 0; i < 10000; i++)
+    for (int i = 0; i < messages; i++)
         PostMessageA(program.main, WM_HOTKEY, 1, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'W'));
+    DWORD flooded = GetTickCount();
     ASSERT_NE(ResumeThread(program.info.hThread), static_cast<DWORD>(-1));
-    ASSERT_TRUE(WaitUntilCalledUp(program));
+    ASSERT_TRUE(WaitUntilCalledUp(program, front.window));
+    std::printf("[ flood    ] called up %lu ms after %d messages\n", GetTickCount() - flooded, messages);
     ASSERT_TRUE(WaitForIcons(program)) << "walk after walk";
-    EXPECT_EQ(1u, IconsShownWalk(program)) << "the flood walked the windows more than once";
+    EXPECT_EQ(2u, IconsShownWalk(program)) << "the flood walked the windows more than once";
+    EXPECT_EQ(count > 1 && ListItems(list)[0].data == HandleOf(front.window) ? 1 : 0, ListSelectedIndex(list))
+        << "the flood stepped the list";
     EXPECT_TRUE(EscapeHides(program, front));
 }
 

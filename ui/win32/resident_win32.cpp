@@ -17,6 +17,7 @@ static struct {
     bool registered;
     UINT modifiers, key;
     bool held;                // pressed and not seen let go since
+    DWORD takenUntil;         // the last press was handled by then: a press stamped earlier waited meanwhile
     bool watchingModifiers;   // for their release
 } hotkey;
 
@@ -90,21 +91,20 @@ static bool OwnHotkey(WPARAM id, LPARAM keys)
     return hotkey.registered && id == HotkeyId && LOWORD(keys) == hotkey.modifiers && HIWORD(keys) == hotkey.key;
 }
 
-// The key's messages already waiting are taken with it as one press, so that a flood of them, which
-// another program can post, walks the windows once. One that comes while the key is held since the last
+// The key's messages that waited while the last press was handled are taken as part of it, so that a
+// flood of them, which another program can post, is one press; each of them still has to be taken from
+// the queue, but the press acts before they are. One that comes while the key is held since the last
 // press is a repeat.
 LRESULT OnHotkey(WPARAM id, LPARAM keys)
 {
-    if (!OwnHotkey(id, keys))
-        return 0;
-    MSG waiting;
-    while (PeekMessageW(&waiting, mainWindow, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) {
-    }
-    if (hotkey.held)
+    if (!OwnHotkey(id, keys) || static_cast<LONG>(static_cast<DWORD>(GetMessageTime()) - hotkey.takenUntil) < 0 ||
+        hotkey.held)
         return 0;
     hotkey.held = true;
     WatchKey();
-    return Report(EventHotkey, 0);
+    Report(EventHotkey, 0);
+    hotkey.takenUntil = GetTickCount();
+    return 0;
 }
 
 bool UiMainWindowShown() { return IsWindowVisible(mainWindow); }
