@@ -29,6 +29,8 @@ void BeginFirstUse()
 }
 
 bool UseIsOver() { return AppState.use != UseOngoing; }
+bool ProgramIsOver() { return AppState.use == ProgramOver; }
+void EndProgram() { AppState.use = ProgramOver; }
 
 // The system ends the process once the message that tells of the session's end has been answered: the
 // program ends before answering it.
@@ -37,8 +39,6 @@ void SessionEnds()
     EndProgram();
     FinishProgram();
 }
-bool ProgramIsOver() { return AppState.use == ProgramOver; }
-void EndProgram() { AppState.use = ProgramOver; }
 
 // ---- the end of a use ----
 

@@ -91,14 +91,20 @@ static bool OwnHotkey(WPARAM id, LPARAM keys)
     return hotkey.registered && id == HotkeyId && LOWORD(keys) == hotkey.modifiers && HIWORD(keys) == hotkey.key;
 }
 
-// The key's messages that waited while the last press was handled are taken as part of it, so that a
-// flood of them, which another program can post, is one press; each of them still has to be taken from
-// the queue, but the press acts before they are. One that comes while the key is held since the last
-// press is a repeat.
+// The key's messages that waited while the last press was handled, stamped before it had been (within a
+// minute: the clock wraps every 49 days), are taken as part of it, so that a flood of them, which another
+// program can post, is one press; each of them still has to be taken from the queue, but the press acts
+// before they are.
+static bool WaitedForLastPress(DWORD stamped)
+{
+    DWORD before = hotkey.takenUntil - stamped;
+    return before - 1 < 60000;
+}
+
+// One that comes while the key is held since the last press is a repeat.
 LRESULT OnHotkey(WPARAM id, LPARAM keys)
 {
-    if (!OwnHotkey(id, keys) || static_cast<LONG>(static_cast<DWORD>(GetMessageTime()) - hotkey.takenUntil) < 0 ||
-        hotkey.held)
+    if (!OwnHotkey(id, keys) || WaitedForLastPress(static_cast<DWORD>(GetMessageTime())) || hotkey.held)
         return 0;
     hotkey.held = true;
     WatchKey();
