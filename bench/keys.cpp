@@ -1,0 +1,155 @@
+// Keys and the resident program's uses: the driver's window in front, keys given with SendInput, the
+// program started hidden on its key, called up, timed and hidden again.
+#include "bench.h"
+
+// The window in front when the key is pressed: the driver's own, on a thread that pumps its messages (an
+// activation waits for the answers of the window it leaves). It counts the presses of the key that reach
+// it as plain keys: under Wine the keyboard's state is now and then taken again from the X server, where
+// no key is held, between the synthetic presses, and the combination is then no hotkey.
+static struct {
+    HWND window;
+    HANDLE thread;
+    volatile LONG plainPresses;
+} front;
+
+static LRESULT CALLBACK FrontProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN && wParam == ResidentKey)
+        InterlockedIncrement(&front.plainPresses);
+    if (message == WM_DESTROY)
+        PostQuitMessage(0);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static DWORD WINAPI FrontThread(void* opened)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = FrontProcedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "BrindelleBenchFront";
+    RegisterClassA(&windowClass);   // fails, harmlessly, from the second time on
+    front.window = CreateWindowExA(0, windowClass.lpszClassName, "Window in front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200,
+                                   200, 300, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+    SetEvent(opened);
+    MSG message;
+    while (front.window && GetMessageA(&message, nullptr, 0, 0) > 0)
+        DispatchMessageA(&message);
+    return 0;
+}
+
+bool OpenFront()
+{
+    HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    front.thread = CreateThread(nullptr, 0, FrontThread, opened, 0, nullptr);
+    if (front.thread)
+        WaitForSingleObject(opened, INFINITE);
+    CloseHandle(opened);
+    return front.window != nullptr;
+}
+
+void CloseFront()
+{
+    if (front.window)
+        PostMessageA(front.window, WM_CLOSE, 0, 0);
+    if (front.thread) {
+        WaitForSingleObject(front.thread, INFINITE);
+        CloseHandle(front.thread);
+    }
+    front.window = nullptr;
+    front.thread = nullptr;
+}
+
+void SendKeys(WORD key, bool withModifiers)
+{
+    std::vector<INPUT> inputs;
+    auto add = [&](WORD virtualKey, bool up) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = virtualKey;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    for (size_t i = 0; withModifiers && i < std::size(ResidentModifiers); i++)
+        add(ResidentModifiers[i], false);
+    add(key, false);
+    add(key, true);
+    for (size_t i = std::size(ResidentModifiers); withModifiers && i > 0; i--)
+        add(ResidentModifiers[i - 1], true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool MakeForeground(HWND window)
+{
+    bool made = WaitFor([&] {
+        if (GetForegroundWindow() != window)
+            SetForegroundWindow(window);
+        return GetForegroundWindow() == window;
+    }, ReadyTimeoutMs);
+    if (!made)
+        Say("window %p did not come to the front within %lu ms\n", static_cast<void*>(window), ReadyTimeoutMs);
+    return made;
+}
+
+// Its window is found, and answers once the key is registered and the loop waits.
+bool StartResident(Running& resident)
+{
+    Process& process = resident.process;
+    bool waits = Launch(CommandLine(Resident), process) &&
+                 WaitFor([&] { return (resident.window = MainWindowOf(process, Resident)) || Exited(process); },
+                         ReadyTimeoutMs) &&
+                 !Exited(process) && WaitForInputIdle(process.info.hProcess, ReadyTimeoutMs) == 0 &&
+                 Ask(resident.window, WM_NULL, 0, 0) >= 0 && !IsWindowVisible(resident.window);
+    if (!waits) {
+        Say("the resident brindelle.exe did not wait hidden\n");
+        return false;
+    }
+    resident.list = ListOf(resident.window, Resident);
+    resident.icons = FindsIcons(resident.window, resident.list);
+    return true;
+}
+
+// A press that reached the window in front as plain keys is made again, untimed, twice at most.
+CallUp TimedCallUp(const Running& resident)
+{
+    CallUp call;
+    for (int press = 0; press < 3 && MakeForeground(front.window); press++) {
+        LONG plain = front.plainPresses;
+        double begin = NowMs();
+        SendKeys(ResidentKey, true);
+        bool calledUp = WaitFor([&] {
+            return front.plainPresses != plain ||
+                   (IsWindowVisible(resident.window) && GetForegroundWindow() == resident.window);
+        }, ReadyTimeoutMs) && front.plainPresses == plain;
+        if (calledUp) {
+            call.shownMs = NowMs() - begin;
+            if (WaitPainted(resident.list, begin))
+                call.paintedMs = NowMs() - begin;
+            return call;
+        }
+        if (front.plainPresses == plain) {
+            Say("the resident brindelle.exe was not called up within %lu ms of the key\n", ReadyTimeoutMs);
+            return call;
+        }
+        call.pressedAgain++;
+    }
+    Say("the resident brindelle.exe was not called up: %d presses reached the window in front\n", call.pressedAgain);
+    return call;
+}
+
+bool Hide(const Running& resident)
+{
+    if (!MakeForeground(resident.window))
+        return false;
+    SendKeys(VK_ESCAPE, false);
+    bool hidden = WaitFor([&] { return !IsWindowVisible(resident.window); }, ReadyTimeoutMs);
+    if (!hidden)
+        Say("the resident brindelle.exe did not hide within %lu ms of Escape\n", ReadyTimeoutMs);
+    return hidden;
+}
+
+bool UseOnce(const Running& resident, int& pressedAgain)
+{
+    CallUp call = TimedCallUp(resident);
+    pressedAgain += call.pressedAgain;
+    return call.paintedMs && IconsShownMs(resident.process, resident.window, resident.list) && Hide(resident);
+}
