@@ -81,7 +81,11 @@ struct Process {
 bool Launch(const std::string& commandLine, Process& process);
 bool Exited(const Process& process);
 // Asks the program to close through its window and waits for the process; forces it if it lingers.
-void End(Process& process, HWND window);
+// A code the program ended with is said on stderr, unless asked not to.
+void End(Process& process, HWND window, bool sayCode = true);
+// Ends it as End does, the driver attached as its debugger while it closes: true when it faulted (Wine
+// then says nothing of the fault on the terminal, where its own words would read as the driver's).
+bool EndWatchingFaults(Process& process, HWND window);
 std::string Quoted(const std::string& path);
 
 // ---- CPU time (cpu_time.cpp) ----

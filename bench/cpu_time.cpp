@@ -39,3 +39,4 @@ void CloseAll(std::vector<HANDLE>& handles)
         CloseHandle(handle);
     handles.clear();
 }
+

@@ -11,8 +11,9 @@
 //   --walk=snapshot: the walks and the floors take the windows from one EnumWindows and read titles with
 //   GetWindowTextW, instead of the GetWindow chain with GetWindowTextA (the full floor always walks its two
 //   EnumWindows snapshots); --only: some of refresh, startup, typing, resident and footprint, joined by
-//   commas, alone (the report's other tables stay empty); --windows: only the desktops of these numbers
-//   of shown windows, joined by commas (say 20,300).
+//   commas, alone (the report leaves the others' tables out); --windows: only the desktops of these
+//   numbers of shown windows, joined by commas (say 20,300): each table then has a row for each, which
+//   says "not run at this size" where its benchmark does not run on that desktop.
 #include "bench.h"
 
 #include <cstdio>
@@ -119,7 +120,8 @@ static void PrintReport()
     std::printf("# Brindelle benchmarks\n\nWalk of the floors and of the walks timed beside the refresh: %s.\n\n",
                 WalkName());
     for (const Benchmark& benchmark : Benchmarks)
-        benchmark.print();
+        if (!benchmark.name || Chosen(benchmark.name))
+            benchmark.print();
     PrintGoals();
 }
 
@@ -172,7 +174,6 @@ int main(int argc, char** argv)
     if (!MakeFixturePrograms())
         return 1;
     Say("walk: %s\n", WalkName());
-    Say("Wine's taskmgr.exe, the peer, faults now and then as it closes: the \"Unhandled page fault\" lines are its own\n");
     RunDesktops();
     PrintReport();
     return 0;

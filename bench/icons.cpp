@@ -43,8 +43,11 @@ void AddIconsRow(const Desktop& desktop, const char* after, const std::vector<do
            Format(Summarize(ms), 1).c_str(), static_cast<int>(Valid(ms).size()), runs);
 }
 
+// Left out where none of the benchmarks that time the icons ran.
 void PrintIcons()
 {
+    if (!Chosen("refresh") && !Chosen("startup") && !Chosen("resident"))
+        return;
     char note[1024];
     std::snprintf(note, sizeof note,
                   "From the list painted to the main window's property `%s` holding the walk's number (its icons all "

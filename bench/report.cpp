@@ -42,16 +42,45 @@ static std::vector<Desktop> notOpened;
 
 void DesktopNotOpened(const Desktop& desktop) { notOpened.push_back(desktop); }
 
+// "20", "20 and 300", "20, 300 and 2,000".
+static std::string Sizes(const std::vector<int>& sizes)
+{
+    std::string names;
+    for (size_t i = 0; i < sizes.size(); i++)
+        names += (i == 0 ? "" : i + 1 == sizes.size() ? " and " : ", ") + SizeName(sizes[i]);
+    return names;
+}
+
+// Where a table's benchmark runs, said when it has no row: "it runs at 100 and 2,000 windows".
+static std::string PlannedSizes(const DesktopRounds* planned)
+{
+    std::vector<int> sizes;
+    for (; planned && planned->desktop.windows; planned++)
+        if (std::find(sizes.begin(), sizes.end(), planned->desktop.windows) == sizes.end())
+            sizes.push_back(planned->desktop.windows);
+    return sizes.empty() ? std::string() : ": it runs at " + Sizes(sizes) + " windows";
+}
+
 void PrintTable(const Table& table, const std::string& note)
 {
+    std::printf("## %s\n\n", table.heading.c_str());
     std::vector<Table::Row> rows = table.rows;
     int first = table.desktopColumn == 0 ? 1 : 0;   // the first column that does not name the desktop
     for (const Desktop& desktop : notOpened)
         if (Planned(table.planned, desktop))
             rows.push_back({ desktop.windows, RowOfOne(table, first, "could not be run: the fixture windows did not open",
                                                        DesktopName(desktop)) });
+    if (rows.empty()) {
+        std::printf("Not run at this size%s.\n\n", PlannedSizes(table.planned).c_str());
+        return;
+    }
+    // A size asked for where this table has nothing says so, in its place.
+    for (int windows : desktops)
+        if (table.desktopColumn >= 0 &&
+            std::none_of(rows.begin(), rows.end(), [&](const Table::Row& row) { return row.windows == windows; }))
+            rows.push_back({ windows, RowOfOne(table, first, "not run at this size", SizeName(windows)) });
     std::stable_sort(rows.begin(), rows.end(), [](const Table::Row& a, const Table::Row& b) { return a.windows < b.windows; });
-    std::printf("## %s\n\n%s\n", table.heading.c_str(), table.columns.c_str());
+    std::printf("%s\n", table.columns.c_str());
     for (const Table::Row& row : rows)
         std::printf("%s", row.text.c_str());
     std::printf("\n%s\n\n", note.c_str());
@@ -73,7 +102,12 @@ void JudgeMs(const std::string& goal, const Desktop& desktop, const Summary& ms,
 void PrintGoals()
 {
     std::stable_sort(verdicts.begin(), verdicts.end(), [](const Verdict& a, const Verdict& b) { return a.goal < b.goal; });
-    std::printf("## Goals\n\n| Goal | Fixture windows | Measured | Met |\n|---|---|---|---|\n");
+    std::printf("## Goals\n\n");
+    if (verdicts.empty()) {
+        std::printf("None is judged at this size.\n\n");
+        return;
+    }
+    std::printf("| Goal | Fixture windows | Measured | Met |\n|---|---|---|---|\n");
     for (const auto& verdict : verdicts)
         std::printf("| %s | %s | %s | %s |\n", verdict.goal.c_str(), verdict.desktop.c_str(), verdict.measured.c_str(),
                     verdict.met ? "yes" : "no");

@@ -38,6 +38,25 @@ static Table BaselineTable = {
     0, StartupDesktops, {}
 };
 
+// The peer's faults as it closed, and the desktops where it never painted its list.
+static int peerStarts, peerFaults;
+static std::vector<std::string> peerFaultedOn, peerLeftOut;
+
+static void Append(std::vector<std::string>& names, const std::string& name)
+{
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
+}
+
+// "20, 20 + 300 hidden and 300".
+static std::string Joined(const std::vector<std::string>& names)
+{
+    std::string joined;
+    for (size_t i = 0; i < names.size(); i++)
+        joined += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return joined;
+}
+
 // Each round starts every program once, in rotated order, and closes it before the next.
 void StartupOn(const Desktop& desktop, int runs)
 {
@@ -58,7 +77,12 @@ void StartupOn(const Desktop& desktop, int runs)
             Start start = StartAndWatch(subject, process, window);
             // Closed as a user closes it: ended outright, the peer leaves the desktop busy for the next
             // starts, which then take three times as long.
-            End(process, window);
+            if (subject != Peer) {
+                End(process, window);
+            } else if (peerStarts++, EndWatchingFaults(process, window)) {
+                peerFaults++;
+                Append(peerFaultedOn, name);
+            }
             if (run < 0)
                 continue;
             shown[subject].push_back(start.shownMs);
@@ -77,6 +101,10 @@ void StartupOn(const Desktop& desktop, int runs)
                                                    : Times(Ratio(times[subject], times[floor]));
     };
     for (Subject subject : order) {
+        if (subject == Peer && Valid(painted[Peer]).empty()) {
+            Append(peerLeftOut, name);
+            continue;
+        }
         AddRow(StartupTable, desktop, "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %d of %d |\n", Subjects[subject].name,
                name.c_str(), Format(Summarize(shown[subject]), 0).c_str(), Format(Summarize(ready[subject]), 0).c_str(),
                Format(Summarize(painted[subject]), 0).c_str(), against(subject, StyledFloor, ready).c_str(),
@@ -105,6 +133,20 @@ void StartupOn(const Desktop& desktop, int runs)
               BaselineGoal);
 }
 
+// One line, where the peer faulted: what Wine says of it stays off the terminal.
+static std::string PeerFaults()
+{
+    std::string said;
+    if (peerFaults)
+        said += "\n\nThe peer, Wine's taskmgr.exe, crashed as it closed in " + std::to_string(peerFaults) + " of " +
+                std::to_string(peerStarts) + " starts, at " + Joined(peerFaultedOn) +
+                " windows: a fault of its own, after it had been timed.";
+    if (!peerLeftOut.empty())
+        said += std::string(peerFaults ? "" : "\n\n") + " The peer's row is left out at " + Joined(peerLeftOut) +
+                " windows, where it never painted its list.";
+    return said;
+}
+
 void PrintStartup()
 {
     PrintTable(StartupTable,
@@ -119,7 +161,7 @@ void PrintStartup()
                "floor doing all that a correct refresh must (see the refresh beside it above), its two libraries (rich "
                "edit, dwmapi) loaded from the system directory. The bare and titles floors are below "
                "what any correct program can do: the one lists nothing, the other every title unfiltered. Ratios pair "
-               "the runs of one round.");
+               "the runs of one round." + PeerFaults());
     if (!baselineExe.empty())
         PrintTable(BaselineTable, "From the start-up rounds above, in which the baseline takes its turn.");
 }

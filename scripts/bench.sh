@@ -7,7 +7,9 @@
 #   BENCH_WINDOWS=20,300 scripts/bench.sh quick    a small run, about a minute
 #
 # Environment: BENCH_WINDOWS, only the desktops of these numbers of shown windows (of 20, 100, 300, 1000,
-# 2000 and 5000, joined by commas); BENCH_ONLY, some benchmarks alone, joined by commas: refresh, startup,
+# 2000 and 5000, joined by commas): every table then has a row for each number, which says "not run at
+# this size" where its benchmark does not run on that desktop, and a table with none says where it runs;
+# BENCH_ONLY, some benchmarks alone, joined by commas, the others' tables left out: refresh, startup,
 # typing, resident (the resident key) and footprint (memory over 1,000 refreshes and 1,000 resident uses);
 # BENCH_BASELINE, another build of brindelle.exe (say the one before a change; absolute, or from the work
 # tree), whose refresh and start-up are then timed against this one's (`BENCH_ONLY=refresh,startup` to
