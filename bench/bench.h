@@ -142,12 +142,14 @@ void CloseFixtures(std::vector<Process>& hosts);
 // What the switcher offers from outside: its main window class and the list control.
 static const char SwitcherClass[] = "BrindelleWindow";
 
-enum Subject { BareFloor, TitlesFloor, StyledFloor, ControlsFloor, FullFloor, Switcher, Baseline, Peer, Resident, SubjectCount };
+enum Subject { BareFloor, TitlesFloor, StyledFloor, ControlsFloor, FullFloor, NamesFloor, Switcher, Baseline, Peer,
+               Resident, SubjectCount };
 
 struct SubjectInfo {
     const char* name;
     const char* windowClass;
-    const char* floorListing;   // the floor's argument, or null for another program
+    const char* floorListing;   // the floor's arguments, or null for another program
+    bool ownWalk;               // a floor whose walk is always its own, whatever the walk chosen
 };
 extern const SubjectInfo Subjects[];
 

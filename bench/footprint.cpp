@@ -72,7 +72,7 @@ static void RefreshFootprintOn(const Desktop& desktop)
                              done == FootprintRefreshes && growth <= 0 });
     }
     switcher.Stop();
-    for (Subject floor : { FullFloor, StyledFloor, BareFloor }) {
+    for (Subject floor : { NamesFloor, FullFloor, StyledFloor, BareFloor }) {
         Running running;
         if (running.Start(floor)) {
             Memory started = MemoryOf(running.process);

@@ -16,16 +16,17 @@ static const char PeerClass[] = "#32770";
 static const int PeerApplicationsList = 1016;
 
 const SubjectInfo Subjects[] = {
-    /* subject                                        main window class  floor's listing */
-    { "floor: bare (window and list-view only)",     FloorClass,        "bare" },
-    { "floor: titles (bare walk, no filter)",        FloorClass,        "titles" },
-    { "floor: styled listing",                       FloorClass,        "styled" },
-    { "floor: styled listing, all five controls",    FloorClass,        "styled controls" },
-    { "floor: full (all five controls, two snapshots, cloaks)", FloorClass, "full" },
-    { "brindelle.exe",                               SwitcherClass,     nullptr },
-    { "baseline brindelle.exe",                      SwitcherClass,     nullptr },
-    { "peer (Wine taskmgr.exe)",                     PeerClass,         nullptr },
-    { "brindelle.exe, resident",                     SwitcherClass,     nullptr },
+    /* subject                                                          main window class  floor's arguments  own walk */
+    { "floor: bare (window and list-view only)",                       FloorClass,        "bare",            false },
+    { "floor: titles (bare walk, no filter)",                          FloorClass,        "titles",          false },
+    { "floor: styled listing",                                         FloorClass,        "styled",          false },
+    { "floor: styled listing, all five controls",                      FloorClass,        "styled controls", false },
+    { "floor: full (all five controls, two snapshots, cloaks)",        FloorClass,        "full",            true },
+    { "floor: full with program names",                                FloorClass,        "full names",      true },
+    { "brindelle.exe",                                                 SwitcherClass,     nullptr,           false },
+    { "baseline brindelle.exe",                                        SwitcherClass,     nullptr,           false },
+    { "peer (Wine taskmgr.exe)",                                       PeerClass,         nullptr,           false },
+    { "brindelle.exe, resident",                                       SwitcherClass,     nullptr,           false },
 };
 static_assert(sizeof Subjects / sizeof Subjects[0] == SubjectCount, "a row for each subject");
 
@@ -33,10 +34,9 @@ const char ResidentParameters[] = "\"\" \"\" \"\" \"\" \"\" Hotkey=Ctrl+Alt+W";
 
 std::string CommandLine(Subject subject)
 {
-    if (subject == FullFloor)   // its walk is always the two snapshots
-        return Quoted(floorExe) + " " + Subjects[subject].floorListing;
     if (Subjects[subject].floorListing)
-        return Quoted(floorExe) + " " + Subjects[subject].floorListing + (snapshotWalk ? " snapshot" : "");
+        return Quoted(floorExe) + " " + Subjects[subject].floorListing +
+               (snapshotWalk && !Subjects[subject].ownWalk ? " snapshot" : "");
     switch (subject) {
     case Switcher: return Quoted(switcherExe);
     case Resident: return Quoted(switcherExe) + " " + ResidentParameters;

@@ -19,10 +19,10 @@ const DesktopRounds RefreshDesktops[] = {
     {},
 };
 
-// Judged on the desktops without hidden windows, against the full floor, which does all that a correct
-// refresh must and nothing more.
-static const double RefreshGoal = 1.1;
-static const int RefreshGoalWindows[] = { 20, 1000, 5000 };
+// Judged on the desktops without hidden windows, against the full floor with program names, which does
+// all that a correct refresh must and nothing more.
+static const double RefreshGoal = 1.05;
+static const int RefreshGoalWindows[] = { 20, 2000 };
 // The icons are found after the paint: the refresh to the painted list stays within 2 % of the
 // baseline's (the build before them), paired in the same rounds.
 static const double BaselineGoal = 1.02;
@@ -47,6 +47,14 @@ static Table FullFloorTable = {
     "| Fixture windows | Items in, ms | Full floor's items in, ms | Items in ÷ full floor's | Painted, ms "
     "| Full floor's painted, ms | Painted ÷ full floor's | Full floor lists as brindelle |\n"
     "|---|---:|---:|---:|---:|---:|---:|---|",
+    0, RefreshDesktops, {}
+};
+static Table NamesFloorTable = {
+    "Refresh: beside the full floor with program names",
+    "| Fixture windows | Items in, ms | Names floor's items in, ms | Items in ÷ names floor's | Painted, ms "
+    "| Names floor's painted, ms | Painted ÷ names floor's | Full floor ÷ names floor's, items in "
+    "| Names floor lists as brindelle |\n"
+    "|---|---:|---:|---:|---:|---:|---:|---:|---|",
     0, RefreshDesktops, {}
 };
 static Table BaselineTable = {
@@ -117,8 +125,9 @@ const char* WalkName()
 
 // A refresh round's turns, each timed once, in rotated order: the two walks, made by the driver, and the
 // refresh of each program of RefreshedPrograms, which run side by side.
-enum RefreshTurn { BareWalkTurn, StyledWalkTurn, SwitcherTurn, StyledFloorTurn, FullFloorTurn, RefreshTurnCount };
-static const Subject RefreshedPrograms[] = { Switcher, StyledFloor, FullFloor };   // from SwitcherTurn on
+enum RefreshTurn { BareWalkTurn, StyledWalkTurn, SwitcherTurn, StyledFloorTurn, FullFloorTurn, NamesFloorTurn,
+                   RefreshTurnCount };
+static const Subject RefreshedPrograms[] = { Switcher, StyledFloor, FullFloor, NamesFloor };   // from SwitcherTurn on
 static const int RefreshedCount = sizeof RefreshedPrograms / sizeof RefreshedPrograms[0];
 static_assert(SwitcherTurn + RefreshedCount == RefreshTurnCount, "one turn for each program refreshed");
 
@@ -181,6 +190,7 @@ void RefreshOn(const Desktop& desktop, int runs)
         AddRow(RefreshTable, desktop, "| %s | — | — | could not be run | | | | | | |\n", name.c_str());
         AddRow(PaintedTable, desktop, "| %s | could not be run | | | | | | |\n", name.c_str());
         AddRow(FullFloorTable, desktop, "| %s | could not be run | | | | | | |\n", name.c_str());
+        AddRow(NamesFloorTable, desktop, "| %s | could not be run | | | | | | | |\n", name.c_str());
     } else {
         Say("refresh with %s fixture windows\n", name.c_str());
         int walked = 0;
@@ -207,11 +217,13 @@ void RefreshOn(const Desktop& desktop, int runs)
             windows.push_back(program.window);
         std::string sameStyled = SameListing(list, programs[StyledFloorTurn - SwitcherTurn].list, windows);
         std::string sameFull = SameListing(list, programs[FullFloorTurn - SwitcherTurn].list, windows);
+        std::string sameNames = SameListing(list, programs[NamesFloorTurn - SwitcherTurn].list, windows);
         for (Running& program : programs)
             program.Stop();
 
         const std::vector<double>&own = items[SwitcherTurn], &ownPainted = painted[SwitcherTurn];
-        Summary r = Summarize(own), fullRatio = Ratio(own, items[FullFloorTurn]);
+        Summary r = Summarize(own), fullRatio = Ratio(own, items[FullFloorTurn]),
+                namesRatio = Ratio(own, items[NamesFloorTurn]);
         AddRow(RefreshTable, desktop, "| %s | %d | %ld | %s | %.1f | %s | %s | %s | %s | %d |\n", name.c_str(), walked,
                static_cast<long>(listed), Format(r, 1).c_str(), 1000 * r.median / walked,
                Format(Summarize(items[BareWalkTurn]), 1).c_str(), Format(Summarize(items[StyledWalkTurn]), 1).c_str(),
@@ -225,8 +237,13 @@ void RefreshOn(const Desktop& desktop, int runs)
                Format(Summarize(items[FullFloorTurn]), 1).c_str(), Times(fullRatio).c_str(),
                Format(Summarize(ownPainted), 1).c_str(), Format(Summarize(painted[FullFloorTurn]), 1).c_str(),
                Times(Ratio(ownPainted, painted[FullFloorTurn])).c_str(), sameFull.c_str());
+        AddRow(NamesFloorTable, desktop, "| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", name.c_str(),
+               Format(r, 1).c_str(), Format(Summarize(items[NamesFloorTurn]), 1).c_str(), Times(namesRatio).c_str(),
+               Format(Summarize(ownPainted), 1).c_str(), Format(Summarize(painted[NamesFloorTurn]), 1).c_str(),
+               Times(Ratio(ownPainted, painted[NamesFloorTurn])).c_str(),
+               Times(Ratio(items[FullFloorTurn], items[NamesFloorTurn])).c_str(), sameNames.c_str());
         if (IsGoalDesktop(desktop, RefreshGoalWindows))
-            Judge("refresh, items in, at most 1.1× the full floor's", desktop, fullRatio, RefreshGoal);
+            Judge("refresh, items in, at most 1.05× the full floor with program names", desktop, namesRatio, RefreshGoal);
         if (findsIcons)
             AddIconsRow(desktop, "a refresh (command 6)", icons, runs);
     }
@@ -255,6 +272,14 @@ void PrintRefresh()
                "and labels; only the windows of both snapshots listed, repainting held. It runs beside brindelle.exe "
                "and the styled listing floor and is refreshed in the same rounds; each ratio pairs the refreshes of "
                "one round.");
+    PrintTable(NamesFloorTable,
+               "The full floor with program names, against which the refresh is judged, is the full floor reading "
+               "besides what finding a window by its program needs: each listed window's process "
+               "(GetWindowThreadProcessId) and, once per process, its program's file (OpenProcess for "
+               "PROCESS_QUERY_LIMITED_INFORMATION, then QueryFullProcessImageNameW), the handle and the name kept "
+               "across refreshes while the process has listed windows and let go after the first refresh without "
+               "any. It is refreshed in the same rounds as the full floor; the column before the last is what the "
+               "names cost that floor (the full floor's refresh ÷ this one's).");
     if (!baselineExe.empty())
         PrintTable(BaselineTable, "This exe: " + switcherExe + ". Baseline: " + baselineExe +
                                       ". Each ratio pairs the two refreshes of one round.");

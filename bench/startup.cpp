@@ -16,7 +16,7 @@ const DesktopRounds StartupDesktops[] = {
     {},
 };
 
-// Judged on the desktops without hidden windows, against the full floor.
+// Judged on the desktops without hidden windows, against the full floor with program names.
 static const double StartupGoal = 1.05;
 static const int StartupGoalWindows[] = { 20, 2000 };
 // The start-up to the painted list within 2 % of the baseline's, paired in the same rounds.
@@ -26,8 +26,9 @@ static const int BaselineGoalWindows[] = { 20, 2000 };
 static Table StartupTable = {
     "Start-up: from CreateProcess to the window shown, its list ready and painted",
     "| Program | Fixture windows | Shown, ms | Ready, ms | Painted, ms | Ready ÷ styled floor's "
-    "| Painted ÷ styled floor's | Ready ÷ full floor's | Painted ÷ full floor's | Runs |\n"
-    "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|",
+    "| Painted ÷ styled floor's | Ready ÷ full floor's | Painted ÷ full floor's | Ready ÷ names floor's "
+    "| Painted ÷ names floor's | Runs |\n"
+    "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
     1, StartupDesktops, {}
 };
 static Table BaselineTable = {
@@ -62,7 +63,7 @@ void StartupOn(const Desktop& desktop, int runs)
 {
     std::string name = DesktopName(desktop);
     Say("start-up with %s fixture windows\n", name.c_str());
-    std::vector<Subject> order = { BareFloor, TitlesFloor, StyledFloor, ControlsFloor, FullFloor, Switcher };
+    std::vector<Subject> order = { BareFloor, TitlesFloor, StyledFloor, ControlsFloor, FullFloor, NamesFloor, Switcher };
     if (!baselineExe.empty())
         order.push_back(Baseline);
     order.push_back(Peer);
@@ -95,9 +96,9 @@ void StartupOn(const Desktop& desktop, int runs)
     for (Subject subject : { Switcher, Baseline })
         if (findsIcons[subject])
             AddIconsRow(desktop, subject == Switcher ? "start-up" : "start-up of the baseline", icons[subject], runs);
-    // Beside the styled listing floor and the full floor; the floors below the styled one only beside it.
+    // Beside the styled listing floor and the full floors; the floors below the styled one only beside it.
     auto against = [&](Subject subject, Subject floor, const std::vector<double>(&times)[SubjectCount]) {
-        return subject == floor ? std::string("1") : subject < StyledFloor && floor == FullFloor ? std::string()
+        return subject == floor ? std::string("1") : subject < StyledFloor && floor != StyledFloor ? std::string()
                                                    : Times(Ratio(times[subject], times[floor]));
     };
     for (Subject subject : order) {
@@ -105,17 +106,19 @@ void StartupOn(const Desktop& desktop, int runs)
             Append(peerLeftOut, name);
             continue;
         }
-        AddRow(StartupTable, desktop, "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %d of %d |\n", Subjects[subject].name,
-               name.c_str(), Format(Summarize(shown[subject]), 0).c_str(), Format(Summarize(ready[subject]), 0).c_str(),
-               Format(Summarize(painted[subject]), 0).c_str(), against(subject, StyledFloor, ready).c_str(),
-               against(subject, StyledFloor, painted).c_str(), against(subject, FullFloor, ready).c_str(),
-               against(subject, FullFloor, painted).c_str(), static_cast<int>(Valid(painted[subject]).size()), runs);
+        AddRow(StartupTable, desktop, "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %d of %d |\n",
+               Subjects[subject].name, name.c_str(), Format(Summarize(shown[subject]), 0).c_str(),
+               Format(Summarize(ready[subject]), 0).c_str(), Format(Summarize(painted[subject]), 0).c_str(),
+               against(subject, StyledFloor, ready).c_str(), against(subject, StyledFloor, painted).c_str(),
+               against(subject, FullFloor, ready).c_str(), against(subject, FullFloor, painted).c_str(),
+               against(subject, NamesFloor, ready).c_str(), against(subject, NamesFloor, painted).c_str(),
+               static_cast<int>(Valid(painted[subject]).size()), runs);
         if (subject != Switcher || !IsGoalDesktop(desktop, StartupGoalWindows))
             continue;
-        Judge("start-up, ready, at most 1.05× the full floor", desktop, Ratio(ready[Switcher], ready[FullFloor]),
-              StartupGoal);
-        Judge("start-up, painted, at most 1.05× the full floor", desktop, Ratio(painted[Switcher], painted[FullFloor]),
-              StartupGoal);
+        Judge("start-up, ready, at most 1.05× the full floor with program names", desktop,
+              Ratio(ready[Switcher], ready[NamesFloor]), StartupGoal);
+        Judge("start-up, painted, at most 1.05× the full floor with program names", desktop,
+              Ratio(painted[Switcher], painted[NamesFloor]), StartupGoal);
         Summary peer = Summarize(ready[Peer]), own = Summarize(ready[Switcher]);
         std::string measured = std::to_string(static_cast<int>(own.median)) + " ms against " +
                                (peer.empty ? "never ready" : std::to_string(static_cast<int>(peer.median)) + " ms");
@@ -159,7 +162,9 @@ void PrintStartup()
                "five-control floor adds what brindelle's window must hold besides: the rich-edit text page, its "
                "library loaded first and the page hidden, and the three buttons. The full floor is the five-control "
                "floor doing all that a correct refresh must (see the refresh beside it above), its two libraries (rich "
-               "edit, dwmapi) loaded from the system directory. The bare and titles floors are below "
+               "edit, dwmapi) loaded from the system directory; the names floor, against which the start-up is judged, "
+               "is the full floor reading each listed window's process and its program's file once per process (see "
+               "the refresh beside it above). The bare and titles floors are below "
                "what any correct program can do: the one lists nothing, the other every title unfiltered. Ratios pair "
                "the runs of one round." + PeerFaults());
     if (!baselineExe.empty())
