@@ -143,7 +143,7 @@ void CloseFixtures(std::vector<Process>& hosts);
 static const char SwitcherClass[] = "BrindelleWindow";
 
 enum Subject { BareFloor, TitlesFloor, StyledFloor, ControlsFloor, FullFloor, NamesFloor, Switcher, Baseline, Peer,
-               Resident, SubjectCount };
+               Resident, ResidentFloor, ReleaseResident, SubjectCount };
 
 struct SubjectInfo {
     const char* name;
@@ -153,8 +153,9 @@ struct SubjectInfo {
 };
 extern const SubjectInfo Subjects[];
 
-// The resident program's parameters after its path, and the key they name, pressed with SendInput.
-extern const char ResidentParameters[];
+// The resident program's parameters after its path, and the key they name, pressed with SendInput; the
+// parameters that switch on release besides.
+extern const char ResidentParameters[], ReleaseParameters[];
 static const WORD ResidentModifiers[] = { VK_CONTROL, VK_MENU }, ResidentKey = 'W';
 
 std::string CommandLine(Subject subject);
@@ -229,7 +230,7 @@ void CloseFront();
 void SendKeys(WORD key, bool withModifiers);
 bool MakeForeground(HWND window);
 // Started with its key, the program waits hidden.
-bool StartResident(Running& resident);
+bool StartResident(Running& resident, Subject subject = Resident);
 
 // From the key's press, with the driver's window in front, to the program's window shown in front and
 // to its list painted; presses that reached the window in front as plain keys, made again.
@@ -238,9 +239,14 @@ struct CallUp {
     int pressedAgain = 0;
 };
 CallUp TimedCallUp(const Running& resident);
+// A tap of the key (its modifiers and it pressed and all let go at once) with the driver's window in front
+// and another of its windows used before: to that one in front and the program hidden. 0 when it did
+// not come forward; shown tells that the program showed its list and kept it (a build that does not
+// switch on release).
+double TimedTap(const Running& resident, bool& shown, int& pressedAgain);
 // Escape, the query empty, ends the use: the window hides.
 bool Hide(const Running& resident);
-// One use, untimed: called up, its icons in, hidden again.
+// One use, untimed: called up, its icons in (where it finds them), hidden again.
 bool UseOnce(const Running& resident, int& pressedAgain);
 
 // ---- the report (report.cpp) ----

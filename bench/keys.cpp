@@ -6,8 +6,9 @@
 // activation waits for the answers of the window it leaves). It counts the presses of the key that reach
 // it as plain keys: under Wine the keyboard's state is now and then taken again from the X server, where
 // no key is held, between the synthetic presses, and the combination is then no hotkey.
+// Beside it, on the same thread, the window used before it, which a tap brings forward.
 static struct {
-    HWND window;
+    HWND window, before;
     HANDLE thread;
     volatile LONG plainPresses;
 } front;
@@ -16,7 +17,7 @@ static LRESULT CALLBACK FrontProcedure(HWND window, UINT message, WPARAM wParam,
 {
     if (message == WM_KEYDOWN && wParam == ResidentKey)
         InterlockedIncrement(&front.plainPresses);
-    if (message == WM_DESTROY)
+    if (message == WM_DESTROY && window == front.window)
         PostQuitMessage(0);
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -28,6 +29,8 @@ static DWORD WINAPI FrontThread(void* opened)
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "BrindelleBenchFront";
     RegisterClassA(&windowClass);   // fails, harmlessly, from the second time on
+    front.before = CreateWindowExA(0, windowClass.lpszClassName, "Window used before", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                   250, 250, 300, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
     front.window = CreateWindowExA(0, windowClass.lpszClassName, "Window in front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200,
                                    200, 300, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
     SetEvent(opened);
@@ -49,13 +52,15 @@ bool OpenFront()
 
 void CloseFront()
 {
+    if (front.before)
+        PostMessageA(front.before, WM_CLOSE, 0, 0);
     if (front.window)
         PostMessageA(front.window, WM_CLOSE, 0, 0);
     if (front.thread) {
         WaitForSingleObject(front.thread, INFINITE);
         CloseHandle(front.thread);
     }
-    front.window = nullptr;
+    front.window = front.before = nullptr;
     front.thread = nullptr;
 }
 
@@ -91,28 +96,36 @@ bool MakeForeground(HWND window)
 }
 
 // Its window is found, and answers once the key is registered and the loop waits.
-bool StartResident(Running& resident)
+bool StartResident(Running& resident, Subject subject)
 {
     Process& process = resident.process;
-    bool waits = Launch(CommandLine(Resident), process) &&
-                 WaitFor([&] { return (resident.window = MainWindowOf(process, Resident)) || Exited(process); },
+    bool waits = Launch(CommandLine(subject), process) &&
+                 WaitFor([&] { return (resident.window = MainWindowOf(process, subject)) || Exited(process); },
                          ReadyTimeoutMs) &&
                  !Exited(process) && WaitForInputIdle(process.info.hProcess, ReadyTimeoutMs) == 0 &&
                  Ask(resident.window, WM_NULL, 0, 0) >= 0 && !IsWindowVisible(resident.window);
     if (!waits) {
-        Say("the resident brindelle.exe did not wait hidden\n");
+        Say("%s did not wait hidden\n", Subjects[subject].name);
         return false;
     }
-    resident.list = ListOf(resident.window, Resident);
+    resident.list = ListOf(resident.window, subject);
     resident.icons = FindsIcons(resident.window, resident.list);
     return true;
+}
+
+// The foreground change that the driver made, handled before the clock starts: a key pressed right
+// after it reached the program's key 27 to 40 ms later, and 0.2 ms later once the window in front (and
+// the program) had answered a message.
+static bool Settled(const Running& resident)
+{
+    return Ask(front.window, WM_NULL, 0, 0) >= 0 && Ask(resident.window, WM_NULL, 0, 0) >= 0;
 }
 
 // A press that reached the window in front as plain keys is made again, untimed, twice at most.
 CallUp TimedCallUp(const Running& resident)
 {
     CallUp call;
-    for (int press = 0; press < 3 && MakeForeground(front.window); press++) {
+    for (int press = 0; press < 3 && MakeForeground(front.window) && Settled(resident); press++) {
         LONG plain = front.plainPresses;
         double begin = NowMs();
         SendKeys(ResidentKey, true);
@@ -151,5 +164,41 @@ bool UseOnce(const Running& resident, int& pressedAgain)
 {
     CallUp call = TimedCallUp(resident);
     pressedAgain += call.pressedAgain;
-    return call.paintedMs && IconsShownMs(resident.process, resident.window, resident.list) && Hide(resident);
+    return call.paintedMs && (!resident.icons || IconsShownMs(resident.process, resident.window, resident.list)) &&
+           Hide(resident);
+}
+
+// The window used before is made the foreground window first, then the one in front, so that it is
+// second in the Z order: the first listed window other than the one in front. Under Wine the keys of one
+// SendInput reach the program one by one, so that it may see the modifiers still down as it takes the
+// key, show its list and switch once they are let go: that counts as switching too, timed the same. A
+// list that stays shown ReleaseWatchMs after the tap tells a build that does not switch on release.
+static const DWORD ReleaseWatchMs = 2000;
+
+double TimedTap(const Running& resident, bool& shown, int& pressedAgain)
+{
+    shown = false;
+    for (int press = 0; press < 3 && MakeForeground(front.before) && MakeForeground(front.window) && Settled(resident);
+         press++) {
+        LONG plain = front.plainPresses;
+        double begin = NowMs();
+        SendKeys(ResidentKey, true);
+        bool done = WaitFor([&] {
+            return front.plainPresses != plain || GetForegroundWindow() == front.before || IsWindowVisible(resident.window);
+        }, ReadyTimeoutMs);
+        if (done && IsWindowVisible(resident.window))
+            WaitFor([&] { return GetForegroundWindow() == front.before; }, ReleaseWatchMs);
+        double ms = NowMs() - begin;
+        if (GetForegroundWindow() == front.before && WaitFor([&] { return !IsWindowVisible(resident.window); }, ReadyTimeoutMs))
+            return ms;
+        if ((shown = IsWindowVisible(resident.window)))
+            return 0;
+        if (front.plainPresses == plain) {
+            Say("%s did not bring the window used before forward within %lu ms of a tap\n",
+                resident.process.commandLine.c_str(), ReadyTimeoutMs);
+            return 0;
+        }
+        pressedAgain++;
+    }
+    return 0;
 }

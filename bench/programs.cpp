@@ -27,10 +27,13 @@ const SubjectInfo Subjects[] = {
     { "baseline brindelle.exe",                                        SwitcherClass,     nullptr,           false },
     { "peer (Wine taskmgr.exe)",                                       PeerClass,         nullptr,           false },
     { "brindelle.exe, resident",                                       SwitcherClass,     nullptr,           false },
+    { "floor: resident",                                               FloorClass,        "full names resident", true },
+    { "brindelle.exe, resident, switching on release",                 SwitcherClass,     nullptr,           false },
 };
 static_assert(sizeof Subjects / sizeof Subjects[0] == SubjectCount, "a row for each subject");
 
 const char ResidentParameters[] = "\"\" \"\" \"\" \"\" \"\" Hotkey=Ctrl+Alt+W";
+const char ReleaseParameters[] = "\"\" \"\" \"\" \"\" \"\" Hotkey=Ctrl+Alt+W Switch=OnRelease";
 
 std::string CommandLine(Subject subject)
 {
@@ -40,6 +43,7 @@ std::string CommandLine(Subject subject)
     switch (subject) {
     case Switcher: return Quoted(switcherExe);
     case Resident: return Quoted(switcherExe) + " " + ResidentParameters;
+    case ReleaseResident: return Quoted(switcherExe) + " " + ReleaseParameters;
     case Baseline: return Quoted(baselineExe);
     case Peer:     return Quoted(PeerExe);
     default:       break;
