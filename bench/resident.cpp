@@ -67,12 +67,13 @@ struct ResidentRound {
 enum Release { ReleaseUnknown, ReleaseSupported, ReleaseNotSupported };
 
 // Started, used once untimed, then called up by the key and refreshed by F5 while shown, each timed
-// from its press to the list painted, the icons waited for after each.
+// from its press to the list painted, the icons waited for after each; false for a build that finds no
+// icons, whose property tells F5's walk.
 static bool TimeKey(ResidentRound& round, int& again)
 {
     Running resident;
-    bool findsIcons = StartResident(resident) && resident.icons;
-    if (findsIcons && UseOnce(resident, again)) {
+    bool started = StartResident(resident), findsIcons = !started || resident.icons;
+    if (started && resident.icons && UseOnce(resident, again)) {
         CallUp call = TimedCallUp(resident);
         again += call.pressedAgain;
         if (call.paintedMs && (round.iconsMs = IconsShownMs(resident.process, resident.window, resident.list))) {
