@@ -168,8 +168,9 @@ bool UseOnce(const Running& resident, int& pressedAgain)
            Hide(resident);
 }
 
-// The window used before is made the foreground window first, then the one in front, so that it is
-// second in the Z order: the first listed window other than the one in front. Under Wine the keys of one
+// The window used before is placed right under the one in front, second in the Z order: the first
+// listed window other than the one in front. Placed, not activated: two activations in a row among
+// 2,000 windows left the driver's thread of windows unanswering under Wine. Under Wine the keys of one
 // SendInput reach the program one by one, so that it may see the modifiers still down as it takes the
 // key, show its list and switch once they are let go: that counts as switching too, timed the same. A
 // list that stays shown ReleaseWatchMs after the tap tells a build that does not switch on release.
@@ -178,7 +179,9 @@ static const DWORD ReleaseWatchMs = 2000;
 double TimedTap(const Running& resident, bool& shown, int& pressedAgain)
 {
     shown = false;
-    for (int press = 0; press < 3 && MakeForeground(front.before) && MakeForeground(front.window) && Settled(resident);
+    for (int press = 0; press < 3 && MakeForeground(front.window) &&
+                        SetWindowPos(front.before, front.window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) &&
+                        Settled(resident);
          press++) {
         LONG plain = front.plainPresses;
         double begin = NowMs();
