@@ -209,7 +209,7 @@ void AddIconsRow(const Desktop& desktop, const char* after, const std::vector<do
 // ---- reading a list of another process (remote_list.cpp) ----
 
 // "yes, N items" when the floor lists what the switcher lists, leaving aside the benchmark's own
-// programs' windows; "**no**, from item N" otherwise, said on stderr.
+// programs' windows; "**no**, from item N" otherwise, said on stderr. Both lists hold as many rows.
 std::string SameListing(HWND switcherList, HWND floorList, const std::vector<HWND>& programs);
 
 // ---- memory (memory.cpp) ----

@@ -43,8 +43,11 @@ static bool snapshot, allControls, programNames, resident;
 static HWND list;
 static int dpi = 96;
 
-static const wchar_t OwnTitleW[] = L"Brindelle floor";
-static const char OwnTitleA[] = "Brindelle floor";
+// "Brindelle floor" and the floor's arguments: each floor excludes its own title, as the switcher does,
+// and lists the others, as the switcher lists them all, so that every list run side by side has as
+// many rows as the switcher's.
+static wchar_t OwnTitleW[128] = L"Brindelle floor";
+static char OwnTitleA[128] = "Brindelle floor";
 static const wchar_t MaximizedW[] = L" - Maximis\u00E9", MinimizedW[] = L" - R\u00E9duit";
 static const char MaximizedA[] = " - Maximis\xE9", MinimizedA[] = " - R\xE9" "duit";   // Windows-1252
 
@@ -373,6 +376,16 @@ int main(int argc, char** argv)
         else if (Is(argv[i], "resident"))
             resident = true;
     }
+    int at = 15;   // after "Brindelle floor"
+    for (int i = 1; i < argc; i++) {
+        if (at < 126)
+            OwnTitleA[at++] = ' ';
+        for (const char* c = argv[i]; *c && at < 126; c++)
+            OwnTitleA[at++] = *c;
+    }
+    OwnTitleA[at] = 0;
+    for (int i = 0; i <= at; i++)
+        OwnTitleW[i] = static_cast<unsigned char>(OwnTitleA[i]);
     bool full = listing == ListFull;
     INITCOMMONCONTROLSEX classes = { sizeof classes, ICC_LISTVIEW_CLASSES | (full ? ICC_STANDARD_CLASSES : 0u) };
     InitCommonControlsEx(&classes);

@@ -44,8 +44,7 @@ static std::vector<ListItem> ItemsOf(HWND list)
     return items;
 }
 
-// The entries of the benchmark's own programs' windows are left aside: each lists but its own (and
-// the floors, titled alike, one another's).
+// The entries of the benchmark's own programs' windows are left aside: each lists all but its own.
 std::string SameListing(HWND switcherList, HWND floorList, const std::vector<HWND>& programs)
 {
     auto items = [&](HWND list) {
