@@ -223,8 +223,9 @@ double FileKb(const std::string& path);
 
 // ---- keys and the resident program's uses (keys.cpp) ----
 
-// The window in front when the key is pressed: the driver's own, on a thread of its own.
-bool OpenFront();
+// The window in front when the key is pressed: the driver's own, on a thread of its own; with another
+// window of the driver's beside it, for a tap to bring forward.
+bool OpenFront(bool windowUsedBefore = false);
 void CloseFront();
 // Pressed as a user presses it: the resident key with its modifiers, or a key alone.
 void SendKeys(WORD key, bool withModifiers);

@@ -22,6 +22,8 @@ static LRESULT CALLBACK FrontProcedure(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+static bool withWindowUsedBefore;
+
 static DWORD WINAPI FrontThread(void* opened)
 {
     WNDCLASSA windowClass = {};
@@ -29,8 +31,10 @@ static DWORD WINAPI FrontThread(void* opened)
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "BrindelleBenchFront";
     RegisterClassA(&windowClass);   // fails, harmlessly, from the second time on
-    front.before = CreateWindowExA(0, windowClass.lpszClassName, "Window used before", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                   250, 250, 300, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (withWindowUsedBefore)
+        front.before = CreateWindowExA(0, windowClass.lpszClassName, "Window used before",
+                                       WS_OVERLAPPEDWINDOW | WS_VISIBLE, 250, 250, 300, 200, nullptr, nullptr,
+                                       windowClass.hInstance, nullptr);
     front.window = CreateWindowExA(0, windowClass.lpszClassName, "Window in front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200,
                                    200, 300, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
     SetEvent(opened);
@@ -40,14 +44,15 @@ static DWORD WINAPI FrontThread(void* opened)
     return 0;
 }
 
-bool OpenFront()
+bool OpenFront(bool windowUsedBefore)
 {
+    withWindowUsedBefore = windowUsedBefore;
     HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     front.thread = CreateThread(nullptr, 0, FrontThread, opened, 0, nullptr);
     if (front.thread)
         WaitForSingleObject(opened, INFINITE);
     CloseHandle(opened);
-    return front.window != nullptr;
+    return front.window && (!windowUsedBefore || front.before);
 }
 
 void CloseFront()
@@ -121,7 +126,12 @@ static bool Settled(const Running& resident)
     return Ask(front.window, WM_NULL, 0, 0) >= 0 && Ask(resident.window, WM_NULL, 0, 0) >= 0;
 }
 
-// A press that reached the window in front as plain keys is made again, untimed, twice at most.
+// Under Wine a synthetic key is now and then lost altogether: once the program has used no CPU time for
+// LostKeyMs after a press, with nothing come of it, the key is taken for lost and pressed again.
+static const DWORD LostKeyMs = 2000;
+
+// A press that reached the window in front as plain keys, or was lost, is made again, untimed, twice at
+// most.
 CallUp TimedCallUp(const Running& resident)
 {
     CallUp call;
@@ -129,35 +139,38 @@ CallUp TimedCallUp(const Running& resident)
         LONG plain = front.plainPresses;
         double begin = NowMs();
         SendKeys(ResidentKey, true);
-        bool calledUp = WaitFor([&] {
+        bool calledUp = WaitWhileBusy(resident.process, [&] {
             return front.plainPresses != plain ||
                    (IsWindowVisible(resident.window) && GetForegroundWindow() == resident.window);
-        }, ReadyTimeoutMs) && front.plainPresses == plain;
+        }, LostKeyMs) && front.plainPresses == plain;
         if (calledUp) {
             call.shownMs = NowMs() - begin;
             if (WaitPainted(resident.list, begin))
                 call.paintedMs = NowMs() - begin;
             return call;
         }
-        if (front.plainPresses == plain) {
-            Say("the resident brindelle.exe was not called up within %lu ms of the key\n", ReadyTimeoutMs);
+        if (front.plainPresses == plain && IsWindowVisible(resident.window)) {
+            Say("%s was shown but not in front after the key\n", resident.process.commandLine.c_str());
             return call;
         }
         call.pressedAgain++;
     }
-    Say("the resident brindelle.exe was not called up: %d presses reached the window in front\n", call.pressedAgain);
+    Say("%s was not called up: %d presses were lost or reached the window in front\n",
+        resident.process.commandLine.c_str(), call.pressedAgain);
     return call;
 }
 
 bool Hide(const Running& resident)
 {
-    if (!MakeForeground(resident.window))
-        return false;
-    SendKeys(VK_ESCAPE, false);
-    bool hidden = WaitFor([&] { return !IsWindowVisible(resident.window); }, ReadyTimeoutMs);
-    if (!hidden)
-        Say("the resident brindelle.exe did not hide within %lu ms of Escape\n", ReadyTimeoutMs);
-    return hidden;
+    for (int press = 0; press < 3; press++) {
+        if (!MakeForeground(resident.window))
+            return false;
+        SendKeys(VK_ESCAPE, false);
+        if (WaitWhileBusy(resident.process, [&] { return !IsWindowVisible(resident.window); }, LostKeyMs))
+            return true;
+    }
+    Say("%s did not hide on Escape, pressed three times\n", resident.process.commandLine.c_str());
+    return false;
 }
 
 bool UseOnce(const Running& resident, int& pressedAgain)
@@ -179,7 +192,7 @@ static const DWORD ReleaseWatchMs = 2000;
 double TimedTap(const Running& resident, bool& shown, int& pressedAgain)
 {
     shown = false;
-    for (int press = 0; press < 3 && MakeForeground(front.window) &&
+    for (int press = 0; front.before && press < 3 && MakeForeground(front.window) &&
                         SetWindowPos(front.before, front.window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) &&
                         Settled(resident);
          press++) {

@@ -125,7 +125,7 @@ void ResidentOn(const Desktop& desktop, int runs)
     std::vector<ResidentRound> rounds;
     int again = 0;
     Release release = ReleaseUnknown;
-    bool opened = OpenFront(), findsIcons = true;
+    bool opened = OpenFront(true), findsIcons = true;
     for (int run = 0; opened && findsIcons && run < runs; run++) {
         ResidentRound round;
         for (int turn = 0; turn < ResidentTurnCount; turn++) {
@@ -203,7 +203,8 @@ void PrintResident()
                    "then the key and F5 timed, the icons waited for after each; the resident floor used once untimed, "
                    "then its key timed; the tap below. Presses made again: presses that reached the window in front as "
                    "plain keys (under Wine the keyboard's state is now and then taken again from the X server between "
-                   "the synthetic presses), made again untimed.");
+                   "the synthetic presses) or were lost (nothing came of them while the program used no CPU time for "
+                   "2 s), made again untimed.");
     PrintTable(TapTable,
                std::string("brindelle.exe started with `") + ReleaseParameters +
                    "`. A tap: Ctrl, Alt and W pressed and all let go in one SendInput, while the driver's window is in "
