@@ -1,4 +1,5 @@
-// Processes: the programs the driver starts, and their ends.
+// Processes: the programs the driver starts, and their ends, one closed with the driver as its debugger
+// to tell whether it faulted.
 #include "bench.h"
 
 bool Launch(const std::string& commandLine, Process& process)

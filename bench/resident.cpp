@@ -1,5 +1,5 @@
-// The resident benchmark: the key that calls up brindelle.exe waiting hidden, beside F5 in the shown
-// window and a cold start; its table and goals.
+// The resident benchmark: the key that calls up brindelle.exe waiting hidden, beside the resident floor's
+// key, F5 in the shown window and a cold start, and the tap that switches on release; its tables and goals.
 #include "bench.h"
 
 #include <commctrl.h>
