@@ -16,6 +16,16 @@
 //                                   cloak of each visible window (dwmapi.dll from the system directory); a
 //                                   second EnumWindows after the reads; listed as `styled`, but only the
 //                                   windows of both snapshots, so that none made a child meanwhile is listed
+//   bench_floor full names          the same, reading besides each listed window's process
+//                                   (GetWindowThreadProcessId) and, once per process, its program's file
+//                                   (OpenProcess for PROCESS_QUERY_LIMITED_INFORMATION, then
+//                                   QueryFullProcessImageNameW); the handle and the name are kept while the
+//                                   process has listed windows and let go after the first walk without any
+//   bench_floor full names resident the same walk with its snapshots by EnumDesktopWindows, the list with a
+//                                   small-icon image list (image 0 the system's application icon, every
+//                                   item's image); hidden at start and registered on Ctrl+Alt+W: on the key
+//                                   it walks, fills, shows the window, makes it the foreground window and
+//                                   focuses the list; Escape hides it again
 // The walk: the GetWindow chain from FindWindowA with titles by GetWindowTextA, or with `snapshot` one
 // EnumWindows with titles by GetWindowTextW. Items go in as the walk meets them (`full`: after the second
 // snapshot), repainting held.
@@ -29,12 +39,15 @@
 
 enum Listing { ListNothing, ListTitles, ListStyled, ListFull };
 static Listing listing;
-static bool snapshot, allControls;
+static bool snapshot, allControls, programNames, resident;
 static HWND list;
 static int dpi = 96;
 
-static const wchar_t OwnTitleW[] = L"Brindelle floor";
-static const char OwnTitleA[] = "Brindelle floor";
+// "Brindelle floor" and the floor's arguments: each floor excludes its own title, as the switcher does,
+// and lists the others, as the switcher lists them all, so that every list run side by side has as
+// many rows as the switcher's.
+static wchar_t OwnTitleW[128] = L"Brindelle floor";
+static char OwnTitleA[128] = "Brindelle floor";
 static const wchar_t MaximizedW[] = L" - Maximis\u00E9", MinimizedW[] = L" - R\u00E9duit";
 static const char MaximizedA[] = " - Maximis\xE9", MinimizedA[] = " - R\xE9" "duit";   // Windows-1252
 
@@ -47,8 +60,9 @@ template <typename Item, typename Char>
 static void InsertItem(UINT message, Char* text, HWND window)
 {
     Item item = {};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.mask = LVIF_TEXT | LVIF_PARAM | (resident ? LVIF_IMAGE : 0u);
     item.iItem = items++;
+    item.iImage = 0;
     item.pszText = text;
     item.lParam = reinterpret_cast<LPARAM>(window);
     SendMessageA(list, message, 0, reinterpret_cast<LPARAM>(&item));
@@ -159,8 +173,62 @@ static BOOL CALLBACK AddToSnapshot(HWND window, LPARAM data)
 static Snapshot TakeSnapshot()
 {
     Snapshot snapshot = {};
-    EnumWindows(AddToSnapshot, reinterpret_cast<LPARAM>(&snapshot));
+    if (resident)
+        EnumDesktopWindows(GetThreadDesktop(GetCurrentThreadId()), AddToSnapshot, reinterpret_cast<LPARAM>(&snapshot));
+    else
+        EnumWindows(AddToSnapshot, reinterpret_cast<LPARAM>(&snapshot));
     return snapshot;
+}
+
+// ---- full names: each listed window's program ----
+
+// A process seen in the walks, its handle held while it has listed windows so that its id is not
+// reused meanwhile; a process that cannot be opened keeps a null handle and an empty name.
+struct Program {
+    DWORD process;
+    HANDLE handle;
+    int walk;   // the last walk that listed a window of it
+    wchar_t name[MAX_PATH];
+};
+static Program* programs;
+static int programCount, programSize, walks;
+
+static const DWORD QueryLimitedInformation = 0x1000;   // PROCESS_QUERY_LIMITED_INFORMATION
+
+static void ReadProgram(HWND window)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    for (int i = 0; i < programCount; i++)
+        if (programs[i].process == process) {
+            programs[i].walk = walks;
+            return;
+        }
+    if (programCount == programSize) {
+        programSize = programSize ? 2 * programSize : 64;
+        programs = static_cast<Program*>(Grown(programs, programSize * sizeof(Program)));
+    }
+    Program& program = programs[programCount++];
+    program.process = process;
+    program.walk = walks;
+    program.name[0] = 0;
+    program.handle = OpenProcess(QueryLimitedInformation, FALSE, process);
+    DWORD size = MAX_PATH;
+    if (program.handle && !QueryFullProcessImageNameW(program.handle, 0, program.name, &size))
+        program.name[0] = 0;
+}
+
+// The processes of whose windows this walk listed none are let go.
+static void ForgetUnlistedPrograms()
+{
+    int kept = 0;
+    for (int i = 0; i < programCount; i++) {
+        if (programs[i].walk == walks)
+            programs[kept++] = programs[i];
+        else if (programs[i].handle)
+            CloseHandle(programs[i].handle);
+    }
+    programCount = kept;
 }
 
 static int ByHandle(const void* a, const void* b)
@@ -183,12 +251,17 @@ static void ListBothSnapshots()
     Snapshot first = TakeSnapshot();
     Candidate* candidates = static_cast<Candidate*>(Grown(nullptr, (first.count + 1) * sizeof(Candidate)));
     int passed = 0;
+    walks++;
     for (int i = 0; i < first.count; i++) {
         Candidate& candidate = candidates[passed];
         candidate.window = first.windows[i];
         candidate.label = Label<wchar_t>(candidate.window, candidate.title, OwnTitleW, MaximizedW, MinimizedW);
+        if (candidate.label && programNames)
+            ReadProgram(candidate.window);
         passed += candidate.label != nullptr;
     }
+    if (programNames)
+        ForgetUnlistedPrograms();
     Snapshot second = TakeSnapshot();
     qsort(second.windows, second.count, sizeof(HWND), ByHandle);
     for (int i = 0; i < passed; i++)
@@ -232,6 +305,16 @@ static LRESULT OnFloorCommand(LPARAM control)
     return 0;
 }
 
+// The resident key: the walk, then the window shown in front with the list focused.
+static LRESULT OnFloorHotkey(HWND window)
+{
+    List();
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    SetFocus(list);
+    return 0;
+}
+
 static LRESULT OnFloorDestroy()
 {
     PostQuitMessage(0);
@@ -242,6 +325,7 @@ static LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPAR
 {
     switch (message) {
     case WM_COMMAND: return OnFloorCommand(lParam);
+    case WM_HOTKEY:  return OnFloorHotkey(window);
     case WM_DESTROY: return OnFloorDestroy();
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -287,7 +371,21 @@ int main(int argc, char** argv)
             allControls = true;
         else if (Is(argv[i], "full"))
             listing = ListFull, snapshot = allControls = true;
+        else if (Is(argv[i], "names"))
+            programNames = true;
+        else if (Is(argv[i], "resident"))
+            resident = true;
     }
+    int at = 15;   // after "Brindelle floor"
+    for (int i = 1; i < argc; i++) {
+        if (at < 126)
+            OwnTitleA[at++] = ' ';
+        for (const char* c = argv[i]; *c && at < 126; c++)
+            OwnTitleA[at++] = *c;
+    }
+    OwnTitleA[at] = 0;
+    for (int i = 0; i <= at; i++)
+        OwnTitleW[i] = static_cast<unsigned char>(OwnTitleA[i]);
     bool full = listing == ListFull;
     INITCOMMONCONTROLSEX classes = { sizeof classes, ICC_LISTVIEW_CLASSES | (full ? ICC_STANDARD_CLASSES : 0u) };
     InitCommonControlsEx(&classes);
@@ -321,7 +419,8 @@ int main(int argc, char** argv)
     height = height < screenHeight ? height : screenHeight;
     HWND window = CreateWindowExA(0, windowClass.lpszClassName, OwnTitleA, style, (screenWidth - width) / 2,
                                   (screenHeight - height) / 2, width, height, nullptr, nullptr, instance, nullptr);
-    ShowWindow(window, SW_SHOWNORMAL);
+    if (!resident)
+        ShowWindow(window, SW_SHOWNORMAL);
     list = Child(window, 1, WC_LISTVIEWA, WS_EX_CLIENTEDGE,
                  WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHAREIMAGELISTS, 10, 10, 580, 345);
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_DOUBLEBUFFER);
@@ -343,11 +442,25 @@ int main(int argc, char** argv)
         EnableWindow(page, FALSE);
         ShowWindow(page, SW_HIDE);
     }
-    List();
-    SetFocus(list);
+    if (resident) {
+        // As the switcher's list: the system's small-icon size, the application icon as image 0.
+        int width = GetSystemMetrics(SM_CXSMICON), height = GetSystemMetrics(SM_CYSMICON);
+        HIMAGELIST images = ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 16, 16);
+        ImageList_ReplaceIcon(images, -1, static_cast<HICON>(LoadImageA(nullptr, IDI_APPLICATION, IMAGE_ICON, width,
+                                                                        height, LR_SHARED)));
+        SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+        RegisterHotKey(window, 1, MOD_CONTROL | MOD_ALT | 0x4000, 'W');   // 0x4000: MOD_NOREPEAT
+    } else {
+        List();
+        SetFocus(list);
+    }
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (resident && message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+            ShowWindow(window, SW_HIDE);
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

@@ -7,15 +7,19 @@
 #   BENCH_WINDOWS=20,300 scripts/bench.sh quick    a small run, about a minute
 #
 # Environment: BENCH_WINDOWS, only the desktops of these numbers of shown windows (of 20, 100, 300, 1000,
-# 2000 and 5000, joined by commas); BENCH_ONLY, some benchmarks alone, joined by commas: refresh, startup,
-# typing, resident (the resident key) and footprint (memory over 1,000 refreshes and 1,000 resident uses);
-# BENCH_BASELINE, another build of brindelle.exe (say the one before a change; absolute, or from the work
-# tree), whose refresh and start-up are then timed against this one's (`BENCH_ONLY=refresh,startup` to
-# pair two builds alone); BENCH_EXE, another build to time in this tree's place (with BENCH_BASELINE, two
+# 2000 and 5000, joined by commas): every table then has a row for each number, which says "not run at
+# this size" where its benchmark does not run on that desktop, and a table with none says where it runs;
+# BENCH_ONLY, some benchmarks alone, joined by commas, the others' tables left out: refresh, startup,
+# typing, resident (the resident key beside the resident floor's, F5 and a cold start, and the tap with
+# Switch=OnRelease where the build takes it) and footprint (memory over 1,000 refreshes and 1,000
+# resident uses); BENCH_BASELINE, another build of brindelle.exe (say the one before a change; absolute,
+# or from the work tree), whose refresh and start-up are then timed against this one's
+# (`BENCH_ONLY=refresh,startup` to pair two builds alone); BENCH_EXE, another build to time in this tree's place (with BENCH_BASELINE, two
 # older builds paired); BENCH_WALK=chain, the floors and the timed walks take the windows by the GetWindow
 # chain with titles by GetWindowTextA, as builds before the EnumWindows snapshot did (default: snapshot,
-# one EnumWindows with titles by GetWindowTextW; the full floor always takes its two EnumWindows
-# snapshots); BENCH_TIMEOUT seconds for the driver (default 5400).
+# one EnumWindows with titles by GetWindowTextW; the full floors always take their two snapshots, by
+# EnumWindows, the resident floor's by EnumDesktopWindows); BENCH_TIMEOUT seconds for the driver
+# (default 5400).
 # Progress goes to stderr.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
