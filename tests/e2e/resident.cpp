@@ -19,6 +19,8 @@ testing::AssertionResult CallUp(const Program& program, Fixture& front, WORD key
     const int presses = 3;
     for (int press = 1; press <= presses; press++) {
         testing::AssertionResult foreground = MakeForeground(front.window);
+        if (foreground)
+            foreground = FixtureCaughtUp(front);
         if (!foreground)
             return foreground;
         int plain = front.keyDowns[key];
@@ -71,10 +73,11 @@ std::wstring Heading(const std::wstring& query)
 
 // The window on top of the Z order and the foreground window: under Wine a window made the foreground
 // window by another thread is not always raised.
-testing::AssertionResult BringForward(HWND window)
+testing::AssertionResult BringForward(Fixture& fixture)
 {
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return MakeForeground(window);
+    SetWindowPos(fixture.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    testing::AssertionResult foreground = MakeForeground(fixture.window);
+    return foreground ? FixtureCaughtUp(fixture) : foreground;
 }
 
 bool Lists(const Program& program, HWND window) { return IndexOf(ListItems(Control(program, ListId)), window) >= 0; }

@@ -10,14 +10,16 @@ testing::AssertionResult ClickCancel(Program& program);
 testing::AssertionResult ClickMinimizeAll(Program& program);
 testing::AssertionResult PressEnter(Program& program);
 testing::AssertionResult PressEscape(Program& program);
-// The key pressed as a user presses it while the front window is in front, then the window seen called up.
+// The key pressed as a user presses it while the front window is in front, its thread caught up (under
+// Wine a thread that takes its activation late can take the foreground back), then the window seen
+// called up.
 testing::AssertionResult CallUp(const Program& program, Fixture& front, WORD key = 'W', int modifiers = Ctrl | Alt);
 // Escape pressed with the program in front, then its window seen hidden.
 testing::AssertionResult EscapeHides(const Program& program, Fixture& front);
 std::string BoxText(HWND box);                         // a message box's text
 std::wstring Heading(const std::wstring& query = L"");   // the list's heading, with the query typed
-// The window on top of the Z order and the foreground window.
-testing::AssertionResult BringForward(HWND window);
+// The fixture's window on top of the Z order and the foreground window, its thread caught up.
+testing::AssertionResult BringForward(Fixture& fixture);
 bool Lists(const Program& program, HWND window);
 
 // A program started resident on Ctrl+Alt+W, and another program's window in front of it.

@@ -391,13 +391,21 @@ TEST_P(ResidentWaiting, TakesNoMessageAndNoCpuTime)
     }
     ASSERT_TRUE(CallUp());
     if (row.underPointer) {
+        // Under Wine a control now and then misses the pointer's arrival and asks for nothing: the pointer
+        // then comes again, from the list's middle, as a hand would.
         HWND control = row.underPointer(program);
-        ASSERT_TRUE(MoveMouse(CentreOf(control)));
         HWND tracked = nullptr;
         uint32_t flags = 0;
-        ASSERT_TRUE(WaitUntil([&] {
-            return PointerTracking(program.main, tracked, flags) && tracked == control && (flags & TME_LEAVE);
-        })) << "the control under the pointer does not track it; tracked: [" << WindowText(tracked) << "]";
+        bool tracks = false;
+        for (int move = 1; move <= 3 && !tracks; move++) {
+            ASSERT_TRUE(MoveMouse(CentreOf(move == 1 ? control : list)));
+            ASSERT_TRUE(MoveMouse(CentreOf(control)));
+            tracks = WaitUntil([&] {
+                return PointerTracking(program.main, tracked, flags) && tracked == control && (flags & TME_LEAVE);
+            }, 3000);
+        }
+        ASSERT_TRUE(tracks) << "the control under the pointer does not track it; tracked: [" << WindowText(tracked)
+                            << "], [" << WindowText(GetForegroundWindow()) << "] in front";
     }
     ASSERT_TRUE(Hide(PressEscape));
     EXPECT_TRUE(TracksNothing(program));
@@ -475,7 +483,7 @@ TEST_F(Resident, AProgramStartedAgainFromAReplacedFileShowsItsNewIcon)
         Program host;
         ASSERT_TRUE(OpenIconHost(host, exe, 1));
         // The host's row is not to be the selected one, drawn blended: the window in front is selected.
-        ASSERT_TRUE(BringForward(front.window));
+        ASSERT_TRUE(BringForward(front));
         ASSERT_TRUE(CallUp());
         ASSERT_TRUE(SelectWindow(program, front.window));
         ASSERT_TRUE(WaitForIcons(program));

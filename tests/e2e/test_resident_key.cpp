@@ -83,7 +83,7 @@ TEST_F(ResidentKey, TheKeySelectsTheWindowUsedBeforeTheOneInFront)
 {
     Fixture before;
     ASSERT_TRUE(OpenFixture(before, { "Fixture used before" }));
-    ASSERT_TRUE(BringForward(front.window));
+    ASSERT_TRUE(BringForward(front));
     ASSERT_TRUE(CallUp());
     std::vector<ListItem> items = ListItems(list);
     ASSERT_GE(items.size(), 2u);
@@ -102,7 +102,7 @@ TEST_F(ResidentKey, TheKeyAgainStepsDownTheListAndWraps)
     Fixture more[2];
     for (Fixture& fixture : more)
         ASSERT_TRUE(OpenFixture(fixture, { "Fixture to step over" }));
-    ASSERT_TRUE(BringForward(front.window));
+    ASSERT_TRUE(BringForward(front));
     ASSERT_TRUE(CallUp());
     ASSERT_TRUE(WaitForIcons(program));
     uintptr_t walk = IconsShownWalk(program);
@@ -124,7 +124,7 @@ TEST_F(ResidentKey, AHeldKeyStepsOnce)
     Fixture more[2];
     for (Fixture& fixture : more)
         ASSERT_TRUE(OpenFixture(fixture, { "Fixture to step over" }));
-    ASSERT_TRUE(BringForward(front.window));
+    ASSERT_TRUE(BringForward(front));
     ASSERT_TRUE(CallUp());
     int count = static_cast<int>(ListItems(list).size()), next = (ListSelectedIndex(list) + 1) % count;
     ASSERT_GE(count, 3);
@@ -145,7 +145,7 @@ TEST_F(ResidentKey, TheKeyOnATextPageBringsTheListBack)
 {
     Fixture before;
     ASSERT_TRUE(OpenFixture(before, { "Fixture used before" }));
-    ASSERT_TRUE(BringForward(front.window));
+    ASSERT_TRUE(BringForward(front));
     ASSERT_TRUE(CallUp());
     ASSERT_TRUE(PressKey(program.main, VK_F1));
     HWND page = Control(program, TextPageId);
@@ -212,7 +212,7 @@ protected:
         ASSERT_TRUE(Launch(program, ResidentParameters("Ctrl+Alt+W") + " Switch=OnRelease"));
         ASSERT_TRUE(WaitUntilResident(program));
         list = Control(program, ListId);
-        ASSERT_TRUE(BringForward(front.window));
+        ASSERT_TRUE(BringForward(front));
     }
     void TearDown() override { LetGo(); }
     // Ctrl and Alt pressed and held, W pressed and let go: the list called up.
@@ -363,13 +363,13 @@ TEST_F(ResidentKey, AFloodOfTheKeysOwnMessagesIsOnePress)
 {
     Fixture more;
     ASSERT_TRUE(OpenFixture(more, { "Fixture to step to" }));
-    ASSERT_TRUE(BringForward(front.window));
+    ASSERT_TRUE(BringForward(front));
     ASSERT_TRUE(CallUp());
     int count = static_cast<int>(ListItems(list).size()), messages = 10000;
     if ((messages - 1) % count == 0)
         messages++;
     ASSERT_TRUE(EscapeHides(program, front));
-    ASSERT_TRUE(BringForward(front.window));
+    ASSERT_TRUE(BringForward(front));
     ASSERT_NE(SuspendThread(program.info.hThread), static_cast<DWORD>(-1));
     for (int i = 0; i < messages; i++)
         PostMessageA(program.main, WM_HOTKEY, 1, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'W'));
