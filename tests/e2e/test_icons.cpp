@@ -195,16 +195,27 @@ TEST(ListIcons, AThousandRefreshesWithTheirIconsLeaveMemoryAndObjectsFlat)
     ASSERT_TRUE(OpenFixture(plain, { "Fixture without an icon" }));
     Program program;
     ASSERT_TRUE(LaunchReady(program));
+    // The heaps' bytes in use show a leak of a few bytes a refresh, which the private bytes hide (see the
+    // resident program's memory case); the probe that counts them is loaded before the first reading.
+    uint64_t heap = 0, heapWarm = 0;
+    uint32_t blocks = 0;
+    ASSERT_TRUE(HeapInUse(program.main, heap, blocks)) << "the probe DLL did not answer";
     Resources warm = {};
     for (int refresh = 1; refresh <= 1000; refresh++) {
         DWORD_PTR ignored;
         ASSERT_TRUE(SendMessageTimeoutA(program.main, WM_COMMAND, RefreshCommand, 0, SMTO_ABORTIFHUNG, DefaultTimeoutMs,
                                         &ignored)) << "refresh " << refresh;
         ASSERT_TRUE(WaitForIcons(program)) << "refresh " << refresh;
-        if (refresh == 100)
+        if (refresh == 100) {
             warm = ResourcesOf(program);
+            ASSERT_TRUE(HeapInUse(program.main, heapWarm, blocks)) << "the probe DLL did not answer";
+        }
     }
     Resources after = ResourcesOf(program);
+    ASSERT_TRUE(HeapInUse(program.main, heap, blocks)) << "the probe DLL did not answer";
+    EXPECT_LE(heap, heapWarm + 1024) << "heap bytes in use after 100 refreshes " << heapWarm << ", after 1000 " << heap;
+    std::printf("[ memory   ] heap bytes in use %llu after 100 refreshes, %llu after 1000\n",
+                static_cast<unsigned long long>(heapWarm), static_cast<unsigned long long>(heap));
     std::printf("[ memory   ] after 100 refreshes %lu KB private, %lu GDI and %lu USER objects; after 1000 %lu KB, %lu, %lu\n",
                 static_cast<unsigned long>(warm.privateBytes / 1024), warm.gdiObjects, warm.userObjects,
                 static_cast<unsigned long>(after.privateBytes / 1024), after.gdiObjects, after.userObjects);
