@@ -416,6 +416,7 @@ struct Fixture {
     ~Fixture();
 };
 
+// Returns once the window is created and its thread has handled its show.
 testing::AssertionResult OpenFixture(Fixture& fixture, const FixtureOptions& options = {});
 // The fixture's thread stops pumping until ReleaseFixture or maxMs; returns once it has stopped.
 testing::AssertionResult HangFixture(Fixture& fixture, DWORD maxMs = 30000);

@@ -120,7 +120,9 @@ testing::AssertionResult OpenFixture(Fixture& fixture, const FixtureOptions& opt
     CloseHandle(start.created);
     if (!fixture.window)
         return testing::AssertionFailure() << "the fixture window [" << options.title << "] could not be created";
-    return testing::AssertionSuccess();
+    // Its thread has handled what its show brought (its activation, which raises it), so that the window
+    // does not take the foreground or the top of the Z order later, from a window made so after it.
+    return FixtureCaughtUp(fixture);
 }
 
 testing::AssertionResult HangFixture(Fixture& fixture, DWORD maxMs)

@@ -71,13 +71,31 @@ std::wstring Heading(const std::wstring& query)
     return L"Nom de la fen\u00EAtre" + (query.empty() ? L"" : L" : " + query);
 }
 
+// No shown window above it but those that stay on top of every other.
+static bool OnTop(HWND window)
+{
+    for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+        if (IsWindowVisible(above) && !(GetWindowLongA(above, GWL_EXSTYLE) & WS_EX_TOPMOST))
+            return false;
+    return true;
+}
+
 // The window on top of the Z order and the foreground window: under Wine a window made the foreground
-// window by another thread is not always raised.
+// window by another thread is not always raised, and on a loaded machine a window shown just before by
+// a thread of its own can still raise itself above it; it is then raised again.
 testing::AssertionResult BringForward(Fixture& fixture)
 {
-    SetWindowPos(fixture.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    testing::AssertionResult foreground = MakeForeground(fixture.window);
-    return foreground ? FixtureCaughtUp(fixture) : foreground;
+    const int raises = 3;
+    for (int raise = 1; raise <= raises; raise++) {
+        SetWindowPos(fixture.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        testing::AssertionResult foreground = MakeForeground(fixture.window);
+        if (foreground)
+            foreground = FixtureCaughtUp(fixture);
+        if (!foreground || OnTop(fixture.window))
+            return foreground;
+        std::printf("[ raise    ] raise %d of [%s] left a window above it\n", raise, fixture.options.title.c_str());
+    }
+    return testing::AssertionFailure() << "[" << fixture.options.title << "] stays under another window";
 }
 
 bool Lists(const Program& program, HWND window) { return IndexOf(ListItems(Control(program, ListId)), window) >= 0; }

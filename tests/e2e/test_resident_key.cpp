@@ -140,17 +140,31 @@ TEST_F(ResidentKey, AHeldKeyStepsOnce)
     EXPECT_EQ(next, ListSelectedIndex(list)) << "the repeats stepped";
 }
 
-// On a text page the key brings the list back, with the selection as when it was called up.
+// On a text page the key brings the list back, with the selection as when it was called up. A press that
+// reached the page as plain keys (see CallUp) gives it a character, which it leaves alone; the key is
+// then pressed again.
 TEST_F(ResidentKey, TheKeyOnATextPageBringsTheListBack)
 {
     Fixture before;
     ASSERT_TRUE(OpenFixture(before, { "Fixture used before" }));
     ASSERT_TRUE(BringForward(front));
     ASSERT_TRUE(CallUp());
+    ASSERT_TRUE(WatchMessages(keyWatch, program.main));
     ASSERT_TRUE(PressKey(program.main, VK_F1));
     HWND page = Control(program, TextPageId);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(page) && !IsWindowVisible(list); })) << "F1 showed no page";
-    ASSERT_TRUE(PressKey(program.main, 'W', Ctrl | Alt));
+    bool typed = true;
+    for (int press = 1; press <= 3 && typed; press++) {
+        uint32_t characters = 0, after = 0;
+        ASSERT_TRUE(CharactersTaken(program.main, characters));
+        ASSERT_TRUE(PressKey(program.main, 'W', Ctrl | Alt));
+        WaitUntil([&] {
+            typed = CharactersTaken(program.main, after) && after > characters;
+            return typed || (IsWindowVisible(list) && !IsWindowVisible(page));
+        });
+        if (typed)
+            std::printf("[ key      ] press %d of the combination reached the page as plain keys\n", press);
+    }
     EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(list) && !IsWindowVisible(page) && ListSelectedIndex(list) == 1; }))
         << "list " << IsWindowVisible(list) << ", page " << IsWindowVisible(page) << ", selected " << ListSelectedIndex(list)
         << " of " << Labels(ListItems(list));
@@ -257,13 +271,31 @@ protected:
 };
 
 // Held down, the modifiers keep the list; each press of W steps; letting go switches to the window
-// selected, the list hidden.
+// selected, the list hidden. Under Wine the modifiers can be marked up again after HoldAgain, as the
+// program's thread takes its focus late: W then reaches the list as a plain key and types, which turns
+// the release off. The list is then hidden, the windows put back in their order, and the use made again.
 TEST_F(SwitchOnRelease, HeldModifiersStepAndLettingGoSwitches)
 {
-    ASSERT_TRUE(HoldAndCallUp());
-    ASSERT_EQ(1, ListSelectedIndex(list));
-    Press('W');
-    ASSERT_TRUE(WaitUntil([&] { return ListSelectedIndex(list) == 2; })) << "selected: " << ListSelectedIndex(list);
+    bool typed = true;
+    for (int attempt = 1; attempt <= 3 && typed; attempt++) {
+        ASSERT_TRUE(HoldAndCallUp());
+        ASSERT_EQ(1, ListSelectedIndex(list));
+        Press('W');
+        ASSERT_TRUE(WaitUntil([&] {
+            typed = ListHeadingUtf16(list) != Heading();
+            return typed || ListSelectedIndex(list) == 2;
+        })) << "selected: " << ListSelectedIndex(list);
+        if (!typed)
+            break;
+        std::printf("[ keys     ] attempt %d: W reached the list as a plain key\n", attempt);
+        LetGo();
+        ASSERT_TRUE(PressEscape(program));
+        ASSERT_TRUE(WaitUntil([&] { return ListHeadingUtf16(list) == Heading(); })) << "Escape left the query";
+        ASSERT_TRUE(EscapeHides(program, front));
+        for (Fixture* fixture : { &third, &before, &front })
+            ASSERT_TRUE(BringForward(*fixture));
+    }
+    ASSERT_FALSE(typed) << "W reached the list as a plain key at every attempt";
     ASSERT_EQ(ListItems(list)[2].data, HandleOf(third.window));
     EXPECT_TRUE(IsWindowVisible(program.main)) << "the list went before the modifiers were let go";
     LetGo();

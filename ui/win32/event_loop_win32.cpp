@@ -60,7 +60,7 @@ static bool TakeShortcut(MSG& message)
     return MoveFocusByTab(message) || (shortcutTable && TranslateAcceleratorW(mainWindow, shortcutTable, &message));
 }
 
-static bool IsModifier(WPARAM key)
+bool IsModifier(WPARAM key)
 {
     return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_LWIN || key == VK_RWIN ||
            (key >= VK_LSHIFT && key <= VK_RMENU);

@@ -68,15 +68,16 @@ LRESULT OnKeyTimer()
 }
 
 // The modifiers' release is read when one of them is let go while the window is in front: it then has
-// the keyboard. Read at other times, the state is not always the keyboard's: Wine marks keys given by
-// another program up whenever a window of another thread is activated, with no message.
+// the keyboard. Read at other times, another key's release among them, the state is not always the
+// keyboard's: Wine marks keys given by another program up whenever a window of another thread is
+// activated, with no message, and a thread's reading of them may be up to 50 ms old.
 void UiWatchModifierRelease(bool watch) { hotkey.watchingModifiers = watch; }
 
 void OnKeyUp(WPARAM virtualKey)
 {
     if (virtualKey == hotkey.key)
         hotkey.held = false;
-    if (hotkey.watchingModifiers && !UiHotkeyModifiersDown()) {
+    if (hotkey.watchingModifiers && IsModifier(virtualKey) && !UiHotkeyModifiersDown()) {
         hotkey.watchingModifiers = false;
         Report(EventModifiersReleased, 0);
     }

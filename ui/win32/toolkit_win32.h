@@ -21,6 +21,7 @@ HICON ProgramIcon(HINSTANCE instance, int widthMetric, int heightMetric);
 
 // Hands one event to the logic; once the logic asks to end, the loop ends.
 LRESULT Report(EventKind kind, int number);
+bool IsModifier(WPARAM virtualKey);   // Shift, Ctrl, Alt or Win, either side
 
 // ---- the toolkit's start (toolkit_win32.cpp) ----
 
