@@ -70,7 +70,8 @@ LRESULT OnKeyTimer()
 // The modifiers' release is read when one of them is let go while the window is in front: it then has
 // the keyboard. Read at other times, another key's release among them, the state is not always the
 // keyboard's: Wine marks keys given by another program up whenever a window of another thread is
-// activated, with no message, and a thread's reading of them may be up to 50 ms old.
+// activated, with no message, and under load the program read them up at the key's release after a step
+// while another process read them held.
 void UiWatchModifierRelease(bool watch) { hotkey.watchingModifiers = watch; }
 
 void OnKeyUp(WPARAM virtualKey)
